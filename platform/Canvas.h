@@ -1,0 +1,43 @@
+// Canvas: every draw the game makes, with the game's draw effects.
+#pragma once
+#include "Types.h"
+
+namespace plat {
+
+class Device;
+class Image;
+
+class Canvas {
+ public:
+  explicit Canvas(Device* device);
+
+  // Pattern p with its top-left corner at (x, y), in white.
+  void Draw(const Image* img, int pattern, float x, float y, int effect);
+  // The same scaled by s (the drawn size rounded), with a colour, optionally mirrored.
+  void DrawEx(const Image* img, int pattern, float x, float y, float scale, Color color,
+              bool mirrored, int effect);
+  // Pattern p centred on (x, y), scaled and turned clockwise by angle (radians).
+  void DrawRot(const Image* img, int pattern, float x, float y, float angle, float scale,
+               Color color, int effect);
+  // The mirrored variant (adds pi to the angle).
+  void DrawRotMirror(const Image* img, int pattern, float x, float y, float angle, float scale,
+                     Color color, int effect);
+  // Pattern p stretched over the quad given by its corners (top-left, top-right,
+  // bottom-right, bottom-left) with a colour per corner.
+  void DrawQuad(const Image* img, int pattern, const Point2 corners[4], const Color colors[4],
+                int effect);
+  // Untextured quad with a colour per corner (same corner order).
+  void FillQuad(const Point2 corners[4], const Color colors[4], int effect);
+  void FillRect(float x, float y, float w, float h, Color color, int effect);
+  void FillRect4(float x, float y, float w, float h, const Color colors[4], int effect);
+  void FrameRect(float x, float y, float w, float h, Color color, int effect);
+  void PutPixel(float x, float y, Color color, int effect);
+  void Flush();
+
+  Device* GetDevice() const { return device_; }
+
+ private:
+  Device* device_;
+};
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+// The graphics device: a window (or full screen) showing the fixed 1024 x 768 logical screen,
+// or headless into a software surface.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "Picture.h"
+#include "Types.h"
+
+namespace plat {
+
+class InputState;
+
+struct DeviceSettings {
+  int width = 1024, height = 768;
+  bool windowed = false;
+  bool vsync = false;
+  bool headless = false;
+  std::string caption = "Korvatan";
+};
+
+class Device {
+ public:
+  Device();
+  ~Device();
+
+  DeviceSettings settings;
+  // Runs onInit (its exit code: 0 success) after the device is up; returns 0 or an error code.
+  int Initialize();
+  void Finalize();  // calls onFinalize first
+  std::function<void(int& exitCode)> onInit;
+  std::function<void()> onFinalize;
+
+  void Clear(Color color);
+  bool BeginScene();
+  void EndScene();
+  void Present();
+
+  bool ToggleFullscreen();
+  bool Active() const;  // the window has focus (always true headless)
+  bool ReadPixels(Picture& out);  // the last frame drawn
+  bool SaveScreenshot(const std::string& path);
+
+  // Events: pumps SDL (window mode) into the input state; form key-down events go to
+  // onFormKey (virtual-key code, Alt held). Returns false when the window was closed.
+  bool PumpEvents(InputState& input);
+  std::function<void(int vkCode, bool alt)> onFormKey;
+
+  void* renderer = nullptr;  // backend renderer, for the canvas and textures
+  void* window = nullptr;
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
+const char* DeviceErrorText(int code);
+
+}  // namespace plat

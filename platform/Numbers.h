@@ -1,0 +1,37 @@
+// Rounding, random numbers and text/number conversion with the decimal comma.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// Float-to-integer conversions. Ties go to even for Round. NaN, infinities and values outside
+// the 32-bit range give INT32_MIN (what the x86 conversion gives), never undefined behaviour.
+int32_t Round(double v);
+int32_t Trunc(double v);
+int32_t Floor(double v);
+int32_t Ceil(double v);
+
+// The one shared random generator of the program.
+void SeedRandom(uint32_t seed);
+void RandomizeFromClock();
+int32_t Random(int32_t n);  // uniform 0..n-1; 0 when n <= 0
+double RandomFloat();       // uniform [0, 1)
+
+// Integer text: signed 32-bit decimal, or hexadecimal after "$", "x" or "0x" (the 32-bit
+// pattern, so "$FFFFFFFF" is -1). Blanks around the number are allowed.
+std::optional<int32_t> ParseInt(const std::string& text);
+// Floating-point text with the decimal comma; a decimal point does not convert.
+std::optional<double> ParseFloat(const std::string& text);
+
+// Like the original's StrToInt: throws ConvertError (naming file and key when given).
+int32_t StrToInt(const std::string& text, const std::string& file = {},
+                 const std::string& key = {});
+double StrToFloat(const std::string& text, const std::string& file = {},
+                  const std::string& key = {});
+
+// Number to text with the decimal comma (shortest form that reads back the same).
+std::string FloatToStr(double v);
+
+}  // namespace plat
