@@ -1,8 +1,8 @@
 #include "Numbers.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -13,7 +13,9 @@ namespace plat {
 namespace {
 constexpr int32_t kInvalid = INT32_MIN;
 
-bool InRange(double v) { return std::isfinite(v) && v >= -2147483648.0 && v < 2147483648.0; }
+bool InRange(double v) {
+  return std::isfinite(v) && v >= -2147483648.0 && v < 2147483648.0;
+}
 
 std::mt19937& Generator() {
   static std::mt19937 gen(12345u);
@@ -46,7 +48,9 @@ int32_t Ceil(double v) {
   return InRange(r) ? int32_t(r) : kInvalid;
 }
 
-void SeedRandom(uint32_t seed) { Generator().seed(seed); }
+void SeedRandom(uint32_t seed) {
+  Generator().seed(seed);
+}
 void RandomizeFromClock() {
   auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   SeedRandom(uint32_t(t) ^ uint32_t(uint64_t(t) >> 32));
@@ -57,7 +61,9 @@ int32_t Random(int32_t n) {
   uint64_t r = Generator()();
   return int32_t((r * uint64_t(n)) >> 32);
 }
-double RandomFloat() { return double(Generator()()) / 4294967296.0; }
+double RandomFloat() {
+  return double(Generator()()) / 4294967296.0;
+}
 
 std::optional<int32_t> ParseInt(const std::string& text) {
   std::string s = Trim(text);
@@ -127,10 +133,18 @@ std::optional<double> ParseFloat(const std::string& text) {
     }
   }
   if (!digits) return std::nullopt;
-  char* end = nullptr;
-  double v = std::strtod(c.c_str(), &end);
-  if (end == c.c_str() || *end != '\0') return std::nullopt;
-  return v;
+  // from_chars takes no leading '+' and ignores the locale.
+  const char* first = c.data();
+  const char* last = c.data() + c.size();
+  bool neg = false;
+  if (first != last && (*first == '+' || *first == '-')) {
+    neg = *first == '-';
+    ++first;
+  }
+  double v = 0;
+  auto [end, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
+  return neg ? -v : v;
 }
 
 int32_t StrToInt(const std::string& text, const std::string& file, const std::string& key) {
@@ -146,12 +160,18 @@ double StrToFloat(const std::string& text, const std::string& file, const std::s
 }
 
 std::string FloatToStr(double v) {
+  if (std::isnan(v)) return "NAN";
+  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   char buf[64];
+  size_t len = 0;
   for (int prec = 1; prec <= 17; ++prec) {
-    std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-    if (std::strtod(buf, nullptr) == v) break;
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, prec);
+    len = size_t(res.ptr - buf);
+    double back = 0;
+    std::from_chars(buf, buf + len, back);
+    if (back == v) break;
   }
-  std::string s = buf;
+  std::string s(buf, len);
   for (char& ch : s)
     if (ch == '.') ch = ',';
   return s;

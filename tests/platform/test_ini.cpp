@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Errors.h"
+#include "Files.h"
+#include "Ini.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct IniTemp : ::testing::Test {
+  std::string dir;
+  void SetUp() override {
+    char tmpl[] = "/tmp/korvatan-ini-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Put(const std::string& text, const std::string& name = "info.ini") {
+    std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string Get(const std::string& path) {
+    std::string s;
+    EXPECT_TRUE(plat::ReadWholeFile(path, s));
+    return s;
+  }
+};
+
+const char* kSample =
+    "; unit type\r\n"
+    "[Ship]\r\n"
+    "  Name  =  Stihac Mk2  \r\n"
+    "HP=120\r\n"
+    "Hex1=$FFFFFFFF\r\n"
+    "Hex2=x1F\r\n"
+    "Hex3=0x10\r\n"
+    "Neg=-40\r\n"
+    "Big=2147483648\r\n"
+    "Speed=2,5\r\n"
+    "Point=2.5\r\n"
+    "Empty=\r\n"
+    "Word=true\r\n"
+    "Two=2\r\n"
+    "Zero=0\r\n"
+    "Dup=first\r\n"
+    "Dup=second\r\n"
+    "Color1=$FF0000FF\r\n"
+    "Color2=red\r\n"
+    "Color3=\r\n"
+    "\r\n"
+    "[Weapon2]\r\n"
+    "; nothing here\r\n"
+    "[ weapon1 ]\n"
+    "Kind=3\n";
+
+TEST_F(IniTemp, IntegerTable) {
+  plat::IniFile ini(Put(kSample));
+  struct Case {
+    const char* key;
+    int32_t want;
+  } cases[] = {
+      {"HP", 120},   {"Hex1", -1},  {"Hex2", 31},  {"Hex3", 16}, {"Neg", -40}, {"Big", -5},
+      {"Speed", -5}, {"Point", -5}, {"Empty", -5}, {"Word", -5}, {"Name", -5}, {"Missing", -5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger("Ship", c.key, -5), c.want) << c.key;
+  EXPECT_EQ(ini.ReadInteger("NoSection", "HP", 9), 9);
+}
+
+TEST_F(IniTemp, BooleanIsANonZeroInteger) {
+  plat::IniFile ini(Put(kSample));
+  struct Case {
+    const char* key;
+    bool def, want;
+  } cases[] = {
+      {"Two", false, true},    {"Neg", false, true},   {"Zero", true, false},
+      {"Hex1", false, true},   {"Word", false, false}, {"Word", true, true},
+      {"Point", false, false}, {"Empty", true, true},  {"Missing", true, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadBool("Ship", c.key, c.def), c.want) << c.key;
+}
+
+TEST_F(IniTemp, FloatNeedsTheDecimalComma) {
+  plat::IniFile ini(Put(kSample));
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Ship", "Speed", 9), 2.5);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Ship", "Point", 9), 9);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Ship", "HP", 9), 120);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Ship", "Empty", 9), 9);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Ship", "Word", 9), 9);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Ship", "Missing", 0.5), 0.5);
+}
+
+TEST_F(IniTemp, StringsTrimmedEmptyAndMissing) {
+  plat::IniFile ini(Put(kSample));
+  EXPECT_EQ(ini.ReadString("Ship", "Name", "x"), "Stihac Mk2");
+  EXPECT_EQ(ini.ReadString("Ship", "Empty", "x"), "");
+  EXPECT_EQ(ini.ReadString("Ship", "Missing", "x"), "x");
+  // Repeated keys: the first one counts.
+  EXPECT_EQ(ini.ReadString("Ship", "Dup", "x"), "first");
+}
+
+TEST_F(IniTemp, NamesIgnoreCase) {
+  plat::IniFile ini(Put(kSample));
+  EXPECT_EQ(ini.ReadInteger("SHIP", "hp", 0), 120);
+  EXPECT_EQ(ini.ReadInteger("ship", "Hp", 0), 120);
+  EXPECT_EQ(ini.ReadInteger("Weapon1", "KIND", 0), 3);
+  EXPECT_TRUE(ini.ValueExists("sHiP", "eMpTy"));
+}
+
+TEST_F(IniTemp, SectionExistsOnlyWithAKey) {
+  plat::IniFile ini(Put(kSample));
+  EXPECT_TRUE(ini.SectionExists("Ship"));
+  EXPECT_TRUE(ini.SectionExists("weapon1"));
+  EXPECT_FALSE(ini.SectionExists("Weapon2"));
+  EXPECT_FALSE(ini.SectionExists("Weapon3"));
+  EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Ship", "weapon1"}));
+  EXPECT_TRUE(ini.ValueExists("Ship", "Empty"));
+  EXPECT_FALSE(ini.ValueExists("Ship", "Missing"));
+  EXPECT_FALSE(ini.ValueExists("Weapon2", "Kind"));
+}
+
+TEST_F(IniTemp, ColorConvertsOrRaisesNamingFileAndKey) {
+  std::string path = Put(kSample);
+  plat::IniFile ini(path);
+  EXPECT_EQ(ini.ReadColor("Ship", "Color1"), 0xFF0000FFu);
+  EXPECT_EQ(ini.ReadColor("Ship", "Missing"), 0xFFFFFFFFu);
+  EXPECT_EQ(ini.ReadColor("Ship", "Missing", "$80FF0000"), 0x80FF0000u);
+  for (const char* key : {"Color2", "Color3"}) {
+    try {
+      ini.ReadColor("Ship", key);
+      ADD_FAILURE() << key << " did not raise";
+    } catch (const plat::ConvertError& e) {
+      EXPECT_EQ(e.File(), path);
+      EXPECT_EQ(e.Key(), key);
+    }
+  }
+  EXPECT_THROW(ini.ReadColor("Ship", "Missing", "white"), plat::ConvertError);
+}
+
+TEST_F(IniTemp, MissingFileReadsEmptyAndIsNotCreated) {
+  std::string path = dir + "/setup.txt";
+  plat::IniFile ini(path);
+  EXPECT_TRUE(ini.ReadBool("Setup", "Music", true));
+  EXPECT_FALSE(ini.SectionExists("Setup"));
+  EXPECT_FALSE(plat::FileExists(path));
+}
+
+TEST_F(IniTemp, OddLinesAreSkipped) {
+  plat::IniFile ini(
+      Put("\xEF\xBB\xBFKey=before any section\n"
+          "[A]\n"
+          "no equals sign\n"
+          "=no key\n"
+          "  ; indented comment\n"
+          "K=v=w\n"
+          "[B\n"
+          "X=1\n"));
+  EXPECT_FALSE(ini.ValueExists("", "Key"));
+  EXPECT_EQ(ini.ReadString("A", "K", ""), "v=w");
+  EXPECT_EQ(ini.ReadString("A", "no equals sign", "d"), "d");
+  EXPECT_EQ(ini.ReadInteger("B", "X", 0), 1);
+}
+
+TEST_F(IniTemp, WriterKeepsOtherSectionsAndKeys) {
+  std::string path = Put("[Other]\nKeep=yes\n[Setup]\nMusic=0\nExtra=5\n[Empty]\n", "setup.txt");
+  {
+    plat::IniFile ini(path);
+    ini.WriteBool("Setup", "Music", true);
+    ini.WriteBool("SETUP", "Sound", false);
+    ini.WriteInteger("New", "Count", -3);
+    ini.WriteString("Setup", "Name", "two\r\nlines");
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  plat::IniFile back(path);
+  EXPECT_EQ(back.ReadString("Other", "Keep", ""), "yes");
+  EXPECT_EQ(back.ReadString("Setup", "Music", ""), "1");
+  EXPECT_EQ(back.ReadString("Setup", "Sound", ""), "0");
+  EXPECT_EQ(back.ReadInteger("Setup", "Extra", 0), 5);
+  EXPECT_EQ(back.ReadInteger("New", "Count", 0), -3);
+  // A line break in a value cannot start a new key.
+  EXPECT_EQ(back.ReadString("Setup", "Name", ""), "two  lines");
+  EXPECT_FALSE(back.ValueExists("Setup", "lines"));
+  std::string text = Get(path);
+  EXPECT_LT(text.find("Music=1"), text.find("Extra=5"));
+  EXPECT_LT(text.find("Extra=5"), text.find("Sound=0"));
+  EXPECT_EQ(back.Sections(), (std::vector<std::string>{"Other", "Setup", "New"}));
+}
+
+TEST_F(IniTemp, WriterCreatesTheFileAndFailsCleanly) {
+  std::string path = dir + "/setup.txt";
+  plat::IniFile ini(path);
+  ini.WriteBool("Setup", "Autosave", true);
+  ini.WriteBool("Setup", "Music", false);
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(Get(path), "[Setup]\r\nAutosave=1\r\nMusic=0\r\n");
+  plat::IniFile lost(dir + "/no/such/folder/setup.txt");
+  lost.WriteBool("Setup", "Music", true);
+  EXPECT_FALSE(lost.UpdateFile());
+  // Nothing but the one file in the folder: no temporary is left.
+  EXPECT_EQ(plat::ListFolder(dir).size(), 1u);
+}
+
+}  // namespace
