@@ -108,7 +108,10 @@ void ArchiveWriter::AddImage(const ImageRecord& rec) {
   Put32(raw.data, uint32_t(rec.patternWidth));
   Put32(raw.data, uint32_t(rec.patternHeight));
   PutPicture(raw.data, rec.picture);
-  if (!PictureOk(rec.picture)) raw.data.clear();  // Save refuses such a record
+  // Save refuses a record without a picture or a pattern size.
+  if (!PictureOk(rec.picture) || rec.patternWidth <= 0 || rec.patternHeight <= 0 ||
+      rec.patternWidth > kMaxSide || rec.patternHeight > kMaxSide)
+    raw.data.clear();
   records_.push_back(std::move(raw));
 }
 
@@ -222,7 +225,8 @@ int ArchiveReader::ReadImage(int i, ImageRecord& out) const {
   ImageRecord rec;
   rec.name = e.name;
   uint32_t pw = c.U32(), ph = c.U32();
-  if (!c.ok || pw > uint32_t(kMaxSide) || ph > uint32_t(kMaxSide)) return kErrPayload;
+  if (!c.ok || pw == 0 || ph == 0 || pw > uint32_t(kMaxSide) || ph > uint32_t(kMaxSide))
+    return kErrPayload;
   rec.patternWidth = int(pw);
   rec.patternHeight = int(ph);
   if (!GetPicture(c, rec.picture) || c.pos != raw.size()) return kErrPayload;

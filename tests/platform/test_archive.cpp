@@ -120,6 +120,9 @@ TEST_F(ArchiveTemp, EmptyArchiveAndRefusedRecords) {
   plat::ArchiveWriter bad;
   bad.AddImage({"nothing", 8, 8, {}});
   EXPECT_FALSE(bad.Save(dir + "/bad.vtdb"));
+  plat::ArchiveWriter noPattern;
+  noPattern.AddImage({"flat", 0, 8, Pattern(8, 8, true, 0)});
+  EXPECT_FALSE(noPattern.Save(dir + "/bad.vtdb"));
   EXPECT_FALSE(plat::FileExists(dir + "/bad.vtdb"));
 }
 
