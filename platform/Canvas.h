@@ -1,5 +1,7 @@
 // Canvas: every draw the game makes, with the game's draw effects.
 #pragma once
+#include <memory>
+
 #include "Types.h"
 
 namespace plat {
@@ -9,7 +11,9 @@ class Image;
 
 class Canvas {
  public:
+  // The canvas flushes its batch when the device ends the scene; destroy it before the device.
   explicit Canvas(Device* device);
+  ~Canvas();
 
   // Pattern p with its top-left corner at (x, y), in white.
   void Draw(const Image* img, int pattern, float x, float y, int effect);
@@ -34,10 +38,21 @@ class Canvas {
   void PutPixel(float x, float y, Color color, int effect);
   void Flush();
 
+  // Source rectangle (sx, sy, sw, sh) of a texture of texW x texH pixels over a quad (the
+  // font draws its glyphs through this). opaque: every texel has alpha 255.
+  void DrawTexturedQuad(void* texture, int texW, int texH, bool opaque, float sx, float sy,
+                        float sw, float sh, const Point2 corners[4], const Color colors[4],
+                        int effect);
+
   Device* GetDevice() const { return device_; }
 
  private:
+  struct Batch;
+  void Geometry(void* texture, bool opaqueTexture, int effect, const Point2 corners[4],
+                const Color colors[4], float u0, float v0, float u1, float v1);
+  void Rect(int x0, int y0, int x1, int y1, const Color colors[4], int effect);
   Device* device_;
+  std::unique_ptr<Batch> batch_;
 };
 
 }  // namespace plat

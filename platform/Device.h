@@ -45,6 +45,13 @@ class Device {
   // onFormKey (virtual-key code, Alt held). Returns false when the window was closed.
   bool PumpEvents(InputState& input);
   std::function<void(int vkCode, bool alt)> onFormKey;
+  // A form key event from code (tests, scripts); delivered by the next PumpEvents.
+  void QueueFormKey(int vkCode, bool alt);
+
+  bool IsUp() const;
+  // The canvas drawing on this device flushes its batch through this hook.
+  void SetFlushHook(std::function<void()> hook);
+  void Flush();
 
   void* renderer = nullptr;  // backend renderer, for the canvas and textures
   void* window = nullptr;
@@ -54,6 +61,9 @@ class Device {
   Impl* impl_ = nullptr;
 };
 
+// Error codes of Initialize.
+inline constexpr int devErrVideo = -100, devErrWindow = -101, devErrRenderer = -102,
+                     devErrSurface = -103;
 const char* DeviceErrorText(int code);
 
 }  // namespace plat

@@ -26,6 +26,8 @@ class Image {
   int Width() const { return pic_.width; }
   int Height() const { return pic_.height; }
   bool HasAlpha() const { return pic_.hasAlpha; }
+  // Every pixel is fully opaque (alpha blending of the picture alone is a straight copy).
+  bool Opaque() const { return opaque_; }
   const Picture& Pixels() const { return pic_; }
   // Clamp a pattern number to 0..PatternCount-1.
   int ClampPattern(int p) const;
@@ -38,6 +40,7 @@ class Image {
   friend class ImageList;
   std::string name_;
   int patternW_ = 0, patternH_ = 0, visibleW_ = 0, visibleH_ = 0, patternCount_ = 0;
+  bool opaque_ = true;
   Picture pic_;
 };
 
@@ -61,6 +64,8 @@ class ImageList {
   void Clear();
 
  private:
+  bool Add(Picture pic, const std::string& name, int visibleW, int visibleH, int patternW,
+           int patternH);
   Device* device_;
   std::vector<std::unique_ptr<Image>> images_;
 };

@@ -30,7 +30,8 @@ class ImageParticle : public Particle {
   void Move() override;    // also grows the size and turns by the angular velocity
   void Render() override;  // pattern stretched to size, turned about the origin at pos
 
-  void SetImage(int index);  // sets size to the image's visible size
+  // The first image set also sets the size to the image's visible size (needs engine).
+  void SetImage(int index);
 
   int imageIndex = -1;
   int pattern = 0;  // -1: follows the age (age * count div life)
@@ -40,6 +41,9 @@ class ImageParticle : public Particle {
   int effect = fxBlendMul;
   Color colors[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
   bool fade = false;
+
+ private:
+  bool imageSet_ = false;
 };
 
 class ParticleEngine {

@@ -9,11 +9,14 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual double Seconds() = 0;  // monotonic
+  // Pause between idle passes while the window is inactive (the virtual clock never sleeps).
+  virtual void Sleep(double /*seconds*/) {}
 };
 
 class RealClock : public Clock {
  public:
   double Seconds() override;
+  void Sleep(double seconds) override;
 };
 
 // Advances a fixed step on every read (the headless clock: 1/60 s per idle pass).
@@ -46,7 +49,7 @@ class Timer {
   int Speed() const { return speed_; }
   void SetSpeed(int s) { speed_ = s; }
   bool mayRender = false;
-  int FrameRate() const { return frameRate_; }
+  int FrameRate() const { return frameRate_; }  // averaged over about one second
   double Lag() const { return lag_; }
 
  private:

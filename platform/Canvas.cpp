@@ -1,0 +1,217 @@
+#include "Canvas.h"
+
+#include <cmath>
+#include <vector>
+
+#include "Device.h"
+#include "Images.h"
+#include "SdlBackend.h"
+
+namespace plat {
+
+namespace {
+
+constexpr Color kWhite = 0xFFFFFFFF;
+constexpr float kPi = 3.14159265358979323846f;
+
+int Px(float v) {
+  return int(std::floor(v + 0.5f));
+}
+
+bool Drawable(const Image* img) {
+  return img && img->texture && img->PatternCount() > 0;
+}
+
+void SetTextureMode(SDL_Texture* tex, SDL_BlendMode mode) {
+  if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace
+
+// Consecutive quads sharing a texture and a blend mode go to the renderer in one call.
+struct Canvas::Batch {
+  void* texture = nullptr;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> indices;
+};
+
+Canvas::Canvas(Device* device) : device_(device), batch_(std::make_unique<Batch>()) {
+  if (device_) device_->SetFlushHook([this] { Flush(); });
+}
+
+Canvas::~Canvas() {
+  if (device_) device_->SetFlushHook(nullptr);
+}
+
+void Canvas::Flush() {
+  Batch& b = *batch_;
+  if (b.verts.empty()) return;
+  auto* r = device_ ? static_cast<SDL_Renderer*>(device_->renderer) : nullptr;
+  if (r) {
+    auto* tex = static_cast<SDL_Texture*>(b.texture);
+    if (tex) {
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      SetTextureMode(tex, b.mode);
+    } else if (SDL_SetRenderDrawBlendMode(r, b.mode) != 0) {
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(r, tex, b.verts.data(), int(b.verts.size()), b.indices.data(),
+                       int(b.indices.size()));
+  }
+  b.verts.clear();
+  b.indices.clear();
+}
+
+void Canvas::Geometry(void* texture, bool opaqueTexture, int effect, const Point2 corners[4],
+                      const Color colors[4], float u0, float v0, float u1, float v1) {
+  if (!device_ || !device_->renderer) return;
+  sdl::Effect e = sdl::DecodeEffect(effect);
+  SDL_Color c[4];
+  bool opaque = !texture || opaqueTexture;
+  for (int i = 0; i < 4; ++i) {
+    c[i] = sdl::ToSdl(texture && !e.modulate ? kWhite : colors[i]);
+    if (c[i].a != 255) opaque = false;
+  }
+  SDL_BlendMode mode = sdl::BlendModeFor(e, opaque);
+  Batch& b = *batch_;
+  if (!b.verts.empty() && (b.texture != texture || b.mode != mode)) Flush();
+  b.texture = texture;
+  b.mode = mode;
+  const float u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
+  int base = int(b.verts.size());
+  for (int i = 0; i < 4; ++i)
+    b.verts.push_back(
+        SDL_Vertex{SDL_FPoint{corners[i].x, corners[i].y}, c[i], SDL_FPoint{u[i], v[i]}});
+  for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + k);
+}
+
+void Canvas::Rect(int x0, int y0, int x1, int y1, const Color colors[4], int effect) {
+  if (x1 <= x0 || y1 <= y0) return;
+  const Point2 q[4] = {{float(x0), float(y0)},
+                       {float(x1), float(y0)},
+                       {float(x1), float(y1)},
+                       {float(x0), float(y1)}};
+  Geometry(nullptr, true, effect, q, colors, 0, 0, 0, 0);
+}
+
+void Canvas::Draw(const Image* img, int pattern, float x, float y, int effect) {
+  DrawEx(img, pattern, x, y, 1.0f, kWhite, false, effect);
+}
+
+void Canvas::DrawEx(const Image* img, int pattern, float x, float y, float scale, Color color,
+                    bool mirrored, int effect) {
+  if (!Drawable(img) || !device_ || !device_->renderer) return;
+  int sx, sy, sw, sh;
+  img->PatternRect(pattern, sx, sy, sw, sh);
+  int w = Px(float(sw) * scale), h = Px(float(sh) * scale);
+  if (w <= 0 || h <= 0) return;
+  int x0 = Px(x), y0 = Px(y);
+  if (mirrored) {
+    const Point2 q[4] = {{float(x0), float(y0)},
+                         {float(x0 + w), float(y0)},
+                         {float(x0 + w), float(y0 + h)},
+                         {float(x0), float(y0 + h)}};
+    const Color c[4] = {color, color, color, color};
+    float tw = float(img->Width()), th = float(img->Height());
+    Geometry(img->texture, img->Opaque(), effect, q, c, float(sx + sw) / tw, float(sy) / th,
+             float(sx) / tw, float(sy + sh) / th);
+    return;
+  }
+  // Straight copies go through the renderer's blitter (the fast path).
+  Flush();
+  sdl::Effect e = sdl::DecodeEffect(effect);
+  Color c = e.modulate ? color : kWhite;
+  auto* tex = static_cast<SDL_Texture*>(img->texture);
+  SDL_SetTextureColorMod(tex, ColorR(c), ColorG(c), ColorB(c));
+  SDL_SetTextureAlphaMod(tex, ColorA(c));
+  SetTextureMode(tex, sdl::BlendModeFor(e, img->Opaque() && ColorA(c) == 255));
+  SDL_Rect src{sx, sy, sw, sh}, dst{x0, y0, w, h};
+  SDL_RenderCopy(static_cast<SDL_Renderer*>(device_->renderer), tex, &src, &dst);
+}
+
+void Canvas::DrawRot(const Image* img, int pattern, float x, float y, float angle, float scale,
+                     Color color, int effect) {
+  if (!Drawable(img)) return;
+  int sx, sy, sw, sh;
+  img->PatternRect(pattern, sx, sy, sw, sh);
+  float hw = float(sw) * scale / 2, hh = float(sh) * scale / 2;
+  float cs = std::cos(angle), sn = std::sin(angle);
+  // Screen y points down, so this turns clockwise for a positive angle.
+  const float lx[4] = {-hw, hw, hw, -hw}, ly[4] = {-hh, -hh, hh, hh};
+  Point2 q[4];
+  for (int i = 0; i < 4; ++i) q[i] = {x + lx[i] * cs - ly[i] * sn, y + lx[i] * sn + ly[i] * cs};
+  const Color c[4] = {color, color, color, color};
+  float tw = float(img->Width()), th = float(img->Height());
+  Geometry(img->texture, img->Opaque(), effect, q, c, float(sx) / tw, float(sy) / th,
+           float(sx + sw) / tw, float(sy + sh) / th);
+}
+
+void Canvas::DrawRotMirror(const Image* img, int pattern, float x, float y, float angle,
+                           float scale, Color color, int effect) {
+  if (!Drawable(img)) return;
+  int sx, sy, sw, sh;
+  img->PatternRect(pattern, sx, sy, sw, sh);
+  float hw = float(sw) * scale / 2, hh = float(sh) * scale / 2;
+  float a = angle + kPi;
+  float cs = std::cos(a), sn = std::sin(a);
+  const float lx[4] = {-hw, hw, hw, -hw}, ly[4] = {-hh, -hh, hh, hh};
+  Point2 q[4];
+  for (int i = 0; i < 4; ++i) q[i] = {x + lx[i] * cs - ly[i] * sn, y + lx[i] * sn + ly[i] * cs};
+  const Color c[4] = {color, color, color, color};
+  float tw = float(img->Width()), th = float(img->Height());
+  // Flipped left to right in the picture, then turned.
+  Geometry(img->texture, img->Opaque(), effect, q, c, float(sx + sw) / tw, float(sy) / th,
+           float(sx) / tw, float(sy + sh) / th);
+}
+
+void Canvas::DrawQuad(const Image* img, int pattern, const Point2 corners[4], const Color colors[4],
+                      int effect) {
+  if (!Drawable(img)) return;
+  int sx, sy, sw, sh;
+  img->PatternRect(pattern, sx, sy, sw, sh);
+  float tw = float(img->Width()), th = float(img->Height());
+  Geometry(img->texture, img->Opaque(), effect, corners, colors, float(sx) / tw, float(sy) / th,
+           float(sx + sw) / tw, float(sy + sh) / th);
+}
+
+void Canvas::DrawTexturedQuad(void* texture, int texW, int texH, bool opaque, float sx, float sy,
+                              float sw, float sh, const Point2 corners[4], const Color colors[4],
+                              int effect) {
+  if (!texture || texW <= 0 || texH <= 0) return;
+  Geometry(texture, opaque, effect, corners, colors, sx / float(texW), sy / float(texH),
+           (sx + sw) / float(texW), (sy + sh) / float(texH));
+}
+
+void Canvas::FillQuad(const Point2 corners[4], const Color colors[4], int effect) {
+  Geometry(nullptr, true, effect, corners, colors, 0, 0, 0, 0);
+}
+
+void Canvas::FillRect(float x, float y, float w, float h, Color color, int effect) {
+  const Color c[4] = {color, color, color, color};
+  Rect(Px(x), Px(y), Px(x + w), Px(y + h), c, effect);
+}
+
+void Canvas::FillRect4(float x, float y, float w, float h, const Color colors[4], int effect) {
+  Rect(Px(x), Px(y), Px(x + w), Px(y + h), colors, effect);
+}
+
+void Canvas::FrameRect(float x, float y, float w, float h, Color color, int effect) {
+  int x0 = Px(x), y0 = Px(y), x1 = Px(x + w), y1 = Px(y + h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const Color c[4] = {color, color, color, color};
+  // Four edges that do not overlap, so a blended outline has even corners.
+  Rect(x0, y0, x1, y0 + 1, c, effect);
+  if (y1 - y0 > 1) Rect(x0, y1 - 1, x1, y1, c, effect);
+  Rect(x0, y0 + 1, x0 + 1, y1 - 1, c, effect);
+  if (x1 - x0 > 1) Rect(x1 - 1, y0 + 1, x1, y1 - 1, c, effect);
+}
+
+void Canvas::PutPixel(float x, float y, Color color, int effect) {
+  const Color c[4] = {color, color, color, color};
+  int px = Px(x), py = Px(y);
+  Rect(px, py, px + 1, py + 1, c, effect);
+}
+
+}  // namespace plat
