@@ -361,3 +361,43 @@ TEST_F(PictureTemp, LoadPictureChoosesByExtensionAndRefusesMissingFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged headers and data: each decoder either refuses or returns a whole picture.
+TEST_F(PictureTemp, CorruptBytesNeverGiveAPartialPicture) {
+  plat::Picture src = Gradient(9, 7, true);
+  ASSERT_TRUE(plat::WriteTga(dir + "/r.tga", src, true));
+  ASSERT_TRUE(plat::WriteJpeg(dir + "/j.jpg", src));
+  Bytes pal = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+  Bytes masks = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF};
+  struct Case {
+    const char* what;
+    bool (*decode)(const uint8_t*, size_t, plat::Picture&);
+    Bytes good;
+  } cases[] = {
+      {"TGA", plat::DecodeTga, Get(dir + "/r.tga")},
+      {"PNG", plat::DecodePng, plat::EncodePng(src)},
+      {"JPEG", plat::DecodeJpeg, Get(dir + "/j.jpg")},
+      {"BMP 8 bits", plat::DecodeBmp, Bmp(3, 3, 8, pal, Bytes(12, 2))},
+      {"BMP bit fields", plat::DecodeBmp, Bmp(2, 2, 32, {}, Bytes(16, 9), 6, masks)},
+  };
+  uint32_t state = 7;
+  for (const Case& c : cases) {
+    for (int round = 0; round < 400; ++round) {
+      Bytes bad = c.good;
+      for (int k = 0; k < 2; ++k) {
+        state = state * 1103515245u + 12345u;
+        bad[(state >> 8) % bad.size()] = uint8_t(state >> 24);
+      }
+      plat::Picture p;
+      if (c.decode(bad.data(), bad.size(), p)) {
+        ASSERT_GT(p.width, 0) << c.what;
+        ASSERT_GT(p.height, 0) << c.what;
+        ASSERT_EQ(p.pixels.size(), size_t(p.width) * size_t(p.height) * 4) << c.what;
+      }
+    }
+  }
+}
+
+}  // namespace
