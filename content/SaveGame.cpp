@@ -1,0 +1,167 @@
+#include "SaveGame.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "Data.h"
+#include "Files.h"
+#include "LogManager.h"
+#if __has_include("PlayerShip.h")
+#include "PlayerShip.h"
+#define KORVATAN_HAVE_PLAYERSHIP 1
+#endif
+
+namespace {
+
+void PutInt(SaveBytes& b, size_t at, int32_t v) {
+  uint32_t u = uint32_t(v);
+  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(u >> (8 * i));
+}
+
+int32_t GetInt(const uint8_t* b, size_t at) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= uint32_t(b[at + size_t(i)]) << (8 * i);
+  return int32_t(u);
+}
+
+// Offsets of the integer fields after the name.
+constexpr size_t kMission = 0, kNameLength = 4, kName = 5, kCampaignRound = 108, kNextMission = 112,
+                 kMoney = 116, kProgress = 120, kArmor = 124, kShield = 128, kEngine = 132,
+                 kGenerator = 136, kPrimary = 140, kSecondary = 144;
+
+bool IndexInTable(int32_t index, int32_t count) {
+  // The start equipment 1 is what a new game gives even when a table is empty.
+  int32_t last = count > 1 ? count : 1;
+  return index >= 1 && index <= last;
+}
+
+std::string MapFileName(int32_t mission) {
+  return "./data/files/mapy/" + std::to_string(mission) + ".xml";
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+SaveBytes EncodeSaveRecord(const RSaveGame& rec) {
+  SaveBytes b{};
+  PutInt(b, kMission, rec.Mission);
+  size_t len = rec.MapName.size() < kSaveNameCapacity ? rec.MapName.size() : kSaveNameCapacity;
+  b[kNameLength] = uint8_t(len);
+  if (len) std::memcpy(&b[kName], rec.MapName.data(), len);
+  PutInt(b, kCampaignRound, rec.CampaignRound);
+  PutInt(b, kNextMission, rec.NextMission);
+  PutInt(b, kMoney, rec.Money);
+  PutInt(b, kProgress, rec.Progress);
+  PutInt(b, kArmor, rec.Armor);
+  PutInt(b, kShield, rec.Shield);
+  PutInt(b, kEngine, rec.Engine);
+  PutInt(b, kGenerator, rec.Generator);
+  PutInt(b, kPrimary, rec.PrimaryKind);
+  PutInt(b, kSecondary, rec.SecondaryKind);
+  return b;
+}
+
+bool DecodeSaveRecord(const uint8_t* bytes, size_t size, RSaveGame& rec) {
+  if (!bytes || size != kSaveRecordSize) return false;
+  size_t len = bytes[kNameLength];
+  if (len > kSaveNameCapacity) return false;
+  RSaveGame r;
+  r.Mission = GetInt(bytes, kMission);
+  r.MapName.assign(reinterpret_cast<const char*>(bytes + kName), len);
+  r.CampaignRound = GetInt(bytes, kCampaignRound);
+  r.NextMission = GetInt(bytes, kNextMission);
+  r.Money = GetInt(bytes, kMoney);
+  r.Progress = GetInt(bytes, kProgress);
+  r.Armor = GetInt(bytes, kArmor);
+  r.Shield = GetInt(bytes, kShield);
+  r.Engine = GetInt(bytes, kEngine);
+  r.Generator = GetInt(bytes, kGenerator);
+  r.PrimaryKind = GetInt(bytes, kPrimary);
+  r.SecondaryKind = GetInt(bytes, kSecondary);
+  rec = std::move(r);
+  return true;
+}
+
+bool SaveRecordUsable(const RSaveGame& rec) {
+  return IndexInTable(rec.Armor, ArmorTypesCount) && IndexInTable(rec.Shield, ShieldTypesCount) &&
+         IndexInTable(rec.Engine, EngineTypesCount) &&
+         IndexInTable(rec.Generator, GeneratorTypesCount) &&
+         IndexInTable(rec.PrimaryKind, PrimaryTypesCount) &&
+         IndexInTable(rec.SecondaryKind, SecondaryTypesCount) && rec.Mission >= 1 &&
+         plat::FileExists(MapFileName(rec.Mission));
+}
+
+bool SaveGame(const std::string& fileName) {
+  RSaveGame rec;
+  rec.Mission = CurrentMission;
+  rec.MapName = LangText(CurrentMap.Name, Language).substr(0, kSaveNameCapacity);
+#ifdef KORVATAN_HAVE_PLAYERSHIP
+  if (PlayerShip) {
+    const TPlayerShip& p = *PlayerShip;
+    rec.CampaignRound = p.CampaignRound;
+    rec.NextMission = p.NextMission;
+    rec.Money = p.Money;
+    rec.Progress = p.Progress;
+    rec.Armor = p.Armor;
+    rec.Shield = p.Shield;
+    rec.Engine = p.Engine;
+    rec.Generator = p.Generator;
+    rec.PrimaryKind = p.PrimaryKind;
+    rec.SecondaryKind = p.SecondaryKind;
+  }
+#endif
+  SaveBytes bytes = EncodeSaveRecord(rec);
+  std::string folder = FolderOf(fileName);
+  if (!folder.empty() && !plat::FolderExists(folder) && !plat::CreateFolder(folder)) {
+    WriteLog("Save failed, cannot create the folder " + folder + ": " + fileName);
+    return false;
+  }
+  if (!plat::WriteFileAtomic(fileName, bytes.data(), bytes.size())) {
+    WriteLog("Save failed, cannot write " + fileName);
+    return false;
+  }
+  return true;
+}
+
+bool ReadSaveRecord(const std::string& fileName, RSaveGame& rec) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  uint8_t buf[kSaveRecordSize + 1];
+  in.read(reinterpret_cast<char*>(buf), sizeof buf);
+  size_t got = size_t(in.gcount());
+  if (got != kSaveRecordSize) return false;  // short, or something after the record
+  RSaveGame r;
+  if (!DecodeSaveRecord(buf, got, r) || !SaveRecordUsable(r)) return false;
+  rec = std::move(r);
+  return true;
+}
+
+bool LoadGame(const std::string& fileName) {
+  RSaveGame rec;
+  if (!ReadSaveRecord(fileName, rec)) {
+    WriteLog("Save file unreadable: " + fileName);
+    return false;
+  }
+#ifdef KORVATAN_HAVE_PLAYERSHIP
+  if (PlayerShip) {
+    TPlayerShip& p = *PlayerShip;
+    p.Money = rec.Money;
+    p.Progress = rec.Progress;
+    p.Armor = rec.Armor;
+    p.Shield = rec.Shield;
+    p.Engine = rec.Engine;
+    p.Generator = rec.Generator;
+    p.PrimaryKind = rec.PrimaryKind;
+    p.SecondaryKind = rec.SecondaryKind;
+    p.CampaignRound = rec.CampaignRound;
+    p.NextMission = rec.NextMission;
+    for (int i = 1; i <= MaxUpgradeTypes; ++i) p.Upgrades[i] = rec.Progress >= UpgradeTypes[i].Tech;
+  }
+#endif
+  CurrentMission = rec.Mission;
+  return true;
+}
