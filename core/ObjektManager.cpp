@@ -21,6 +21,15 @@ TPreObjekt* BottomZone = nullptr;
 
 namespace {
 
+// Integer sums and differences of rectangle edges wrap instead of overflowing (a position that
+// went NaN rounds to a fixed extreme value).
+int32_t Add32(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
+int32_t Sub32(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) - uint32_t(b));
+}
+
 // Freed objects wait here until no walk can reach them.
 std::vector<TPreObjekt*>& Graveyard() {
   static std::vector<TPreObjekt*> g;
@@ -83,10 +92,10 @@ void TPreObjekt::DrawHitRects() {
   int32_t oy = plat::Round(double(ViewOffsetY) + double(Y));
   for (int i = 1; i <= std::min(RectCount, MaxHitRects); ++i) {
     const plat::Rect& r = WorldRects[i];
-    float left = float(ox + r.left);
-    float top = float(oy + r.top);
-    float w = float(r.right - r.left);
-    float h = float(r.bottom - r.top);
+    float left = float(Add32(ox, r.left));
+    float top = float(Add32(oy, r.top));
+    float w = float(Sub32(r.right, r.left));
+    float h = float(Sub32(r.bottom, r.top));
     plat::Point2 corners[4] = {{left, top}, {left + w, top}, {left + w, top + h}, {left, top + h}};
     Manager->Canvas->FillQuad(corners, colors, plat::fxBlend);
   }
@@ -112,8 +121,8 @@ void TPreObjekt::UpdateHitRects() {
   const int n = std::min(RectCount, MaxHitRects);
   for (int i = 1; i <= n; ++i) {
     const plat::Rect& r = Rects[i];
-    int32_t w = std::abs(r.right - r.left);
-    int32_t h = std::abs(r.bottom - r.top);
+    int64_t w = std::abs(int64_t(r.right) - int64_t(r.left));
+    int64_t h = std::abs(int64_t(r.bottom) - int64_t(r.top));
     double sw = w * Scale;
     double sh = h * Scale;
     double x0 = (w - sw) * 0.5 + r.left;
@@ -123,7 +132,7 @@ void TPreObjekt::UpdateHitRects() {
       out = {plat::Round(x0), plat::Round(y0), plat::Round(x0 + sw), plat::Round(y0 + sh)};
     } else {
       int32_t iw = ImageWidth();
-      out = {iw - plat::Round(x0 + sw), plat::Round(y0), iw - plat::Round(x0),
+      out = {Sub32(iw, plat::Round(x0 + sw)), plat::Round(y0), Sub32(iw, plat::Round(x0)),
              plat::Round(y0 + sh)};
     }
   }
@@ -311,7 +320,8 @@ TPreObjekt* TManager::Collide(TPreObjekt* Obj) {
     bool overlap = false;
     for (int i = 1; i <= on && !overlap; ++i) {
       const plat::Rect& ra = Obj->WorldRects[i];
-      const int32_t al = ra.left + ox, ar = ra.right + ox, at = ra.top + oy, ab = ra.bottom + oy;
+      const int32_t al = Add32(ra.left, ox), ar = Add32(ra.right, ox);
+      const int32_t at = Add32(ra.top, oy), ab = Add32(ra.bottom, oy);
       for (int j = 1; j <= mn; ++j) {
         const plat::Rect& rb = m->WorldRects[j];
         const int32_t bl = rb.left + mx, br = rb.right + mx, bt = rb.top + my, bb = rb.bottom + my;
