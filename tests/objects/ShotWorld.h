@@ -1,0 +1,140 @@
+// A small mission world for the sprite, shot, bonus and effect tests: the eight lists linked
+// as in a mission, an image list without a device, a particle engine and sample recording.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Data.h"
+#include "Images.h"
+#include "Numbers.h"
+#include "ObjektManager.h"
+#include "Particles.h"
+#include "Picture.h"
+#include "Sprite.h"
+#include "Strela.h"
+
+namespace shotworld {
+
+// A picture of one colour (R, G, B, A bytes).
+inline plat::Picture Solid(int w, int h, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255,
+                           uint8_t a = 255) {
+  plat::Picture pic;
+  pic.width = w;
+  pic.height = h;
+  pic.hasAlpha = true;
+  pic.pixels.resize(size_t(w) * size_t(h) * 4);
+  for (size_t i = 0; i < pic.pixels.size(); i += 4) {
+    pic.pixels[i] = r;
+    pic.pixels[i + 1] = g;
+    pic.pixels[i + 2] = b;
+    pic.pixels[i + 3] = a;
+  }
+  return pic;
+}
+
+// A unit that counts its hits.
+class Dummy : public TObjekt {
+ public:
+  Dummy(TManager* m, plat::Point2 p, double hp = 100) : TObjekt(m, p) {
+    HP = hp;
+    MaxHP = int32_t(hp);
+    CollisionClass = 2;
+  }
+  void Draw() override {}
+  void Hit(double d) override {
+    HP -= d;
+    hits++;
+    damage.push_back(d);
+  }
+  int hits = 0;
+  std::vector<double> damage;
+};
+
+}  // namespace shotworld
+
+class ShotWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameState();
+    plat::SeedRandom(4242);
+    ProjectileTypes.Fill(nullptr);
+    images.AddFromPicture(shotworld::Solid(16, 16), "strela", 16, 16);
+    particles = std::make_unique<plat::ParticleEngine>(nullptr, &images);
+    GameParticles2 = particles.get();
+    GameImages = &images;
+    TManager* all[] = {&player,   &enemyShots, &enemies,    &prototypes,
+                       &friendly, &neutral,    &background, &neutralShots};
+    for (TManager* m : all) {
+      m->Images = &images;
+      m->Particles2 = particles.get();
+      m->CollideCalls = m->WarmUp + 1;  // past the warm-up
+    }
+    PlayerObjects = &player;
+    EnemyShots = &enemyShots;
+    Enemies = &enemies;
+    Prototypes = &prototypes;
+    FriendlyUnits = &friendly;
+    NeutralUnits = &neutral;
+    BackgroundUnits = &background;
+    NeutralShots = &neutralShots;
+    player.ShotManager = &player;
+    neutralShots.ShotManager = &neutralShots;
+    enemyShots.ShotManager = &enemyShots;
+    enemies.ShotManager = &enemyShots;
+    background.ShotManager = &enemyShots;
+    friendly.ShotManager = &player;
+    neutral.ShotManager = &neutralShots;
+    prototypes.ShotManager = &enemyShots;
+    player.TargetManager = &enemies;
+    enemyShots.TargetManager = &friendly;
+    neutralShots.TargetManager = &enemies;
+    SampleHook = [this](const std::string& name) { samples.push_back(name); };
+  }
+
+  void TearDown() override {
+    SampleHook = nullptr;
+    TManager* all[] = {&player,   &enemyShots, &enemies,    &prototypes,
+                       &friendly, &neutral,    &background, &neutralShots};
+    for (TManager* m : all) m->Clear();
+    FlushGraveyard();
+    particles->Clear();
+    ProjectileTypes.Fill(nullptr);
+    ResetGameState();
+    PlayerObjects = EnemyShots = Enemies = Prototypes = nullptr;
+    FriendlyUnits = NeutralUnits = BackgroundUnits = NeutralShots = nullptr;
+  }
+
+  // A projectile prototype of type n with a w x h picture of `patterns` patterns in a row.
+  TStrela* MakeType(int n, int w = 16, int h = 16, int patterns = 1) {
+    const std::string name = "projectile_" + std::to_string(n);
+    images.AddFromPicture(shotworld::Solid(w * patterns, h), name, w, h);
+    auto* p = new TStrela(&prototypes, {0, 0});
+    p->Image = images.Find(name);
+    p->Speed = p->MaxSpeed = 6;
+    p->Grow = 9999;
+    p->AngleAdds = -1;
+    p->AddHitRect({0, 0, w, h});
+    ProjectileTypes[n] = p;
+    return p;
+  }
+
+  // A shot made directly in a list, standing still.
+  TStrela* MakeShot(TManager& list, plat::Point2 at) {
+    auto* s = new TStrela(&list, at);
+    s->Speed = s->MaxSpeed = 0;
+    s->Grow = 9999;
+    s->AngleAdds = -1;
+    s->Angle = 270;
+    return s;
+  }
+
+  int Members(const TManager& m) const { return m.Count(); }
+
+  plat::ImageList images;
+  std::unique_ptr<plat::ParticleEngine> particles;
+  TManager player, enemyShots, enemies, prototypes, friendly, neutral, background, neutralShots;
+  std::vector<std::string> samples;
+};

@@ -1,0 +1,534 @@
+// A shot's motion step by step and its impact.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "ShotWorld.h"
+
+using shotworld::Dummy;
+
+using StrelaMove = ShotWorld;
+using StrelaImpact = ShotWorld;
+
+TEST_F(StrelaMove, CreationDefaults) {
+  auto* s = new TStrela(&player, {5, 6});
+  EXPECT_EQ(s->Image, images.Find("strela"));
+  EXPECT_EQ(s->DrawFx, 0x210);
+  EXPECT_EQ(s->FlightTime, 1);
+  EXPECT_EQ(s->Damage, 10);
+  EXPECT_EQ(s->CollisionClass, 1);
+  EXPECT_FALSE(s->HeadingLocked);
+  EXPECT_EQ(s->Color, 0xFFFFFFFFu);
+}
+
+TEST_F(StrelaMove, FadeTable) {
+  struct {
+    int fadeIn, fadeInStart, fadeOut, fadeOutStart, flightTime;
+    int alpha;
+  } cases[] = {
+      {20, 0, 0, 0, 1, 13},    {20, 0, 0, 0, 10, 128},  {20, 0, 0, 0, 20, 255},
+      {20, 0, 0, 0, 35, 255},  {20, 5, 0, 0, 5, 0},     {20, 5, 0, 0, 3, 0},
+      {0, 0, 20, 40, 41, 243}, {0, 0, 20, 40, 50, 128}, {0, 0, 20, 40, 60, 0},
+      {0, 0, 20, 40, 90, 0},   {0, 0, 20, 40, 40, 255},  // fade-out not begun: colour kept
+      {20, 0, 20, 5, 10, 192},                           // both: the fade-out decides
+  };
+  for (const auto& c : cases) {
+    TStrela* s = MakeShot(player, {500, 300});
+    s->FadeIn = c.fadeIn;
+    s->FadeInStart = c.fadeInStart;
+    s->FadeOut = c.fadeOut;
+    s->FadeOutStart = c.fadeOutStart;
+    s->FlightTime = c.flightTime - 1;
+    s->Move();
+    EXPECT_EQ(s->FlightTime, c.flightTime);
+    EXPECT_EQ(s->Color >> 24, uint32_t(c.alpha))
+        << "in " << c.fadeIn << "/" << c.fadeInStart << " out " << c.fadeOut << "/"
+        << c.fadeOutStart << " t " << c.flightTime;
+    EXPECT_EQ(s->Color & 0xFFFFFF, 0xFFFFFFu);
+    s->Free();
+  }
+}
+
+TEST_F(StrelaMove, TimeoutFuseBurstsWithSubMunitionsButNoBurstParticles) {
+  TStrela* sub = MakeType(2, 8, 8);
+  (void)sub;
+  images.AddFromPicture(shotworld::Solid(64, 16), "death", 16, 16);
+  TStrela* s = MakeShot(player, {500, 300});
+  s->ExplodeTimeout = 1;
+  s->ExplodeKind = 2;
+  s->ExplodeCount = 3;
+  s->ExplodeAngleRand = 180;
+  s->HasDeathAnim = true;
+  s->DeathImage = images.Find("death");
+  s->ExplosionEmitterCount = 1;
+  s->ExplosionEmitters[1].BurstCount = 10;
+  s->DestroySound = "boom.wav";
+  s->Move();
+  EXPECT_TRUE(s->Dead);
+  EXPECT_TRUE(s->Exploded);
+  EXPECT_EQ(s->ExplodeTimeout, 0);
+  EXPECT_EQ(Members(player), 4);     // the shot and its three sub-munitions
+  EXPECT_EQ(particles->Count(), 1);  // the impact animation only
+  EXPECT_FLOAT_EQ(s->ImpactX, 508);  // at the shot's centre
+  EXPECT_FLOAT_EQ(s->ImpactY, 308);
+  EXPECT_EQ(samples, std::vector<std::string>{"boom.wav"});
+}
+
+TEST_F(StrelaMove, TimeoutCountsDownFirst) {
+  TStrela* s = MakeShot(player, {500, 300});
+  s->ExplodeTimeout = 3;
+  s->Move();
+  s->Move();
+  EXPECT_FALSE(s->Dead);
+  s->Move();
+  EXPECT_TRUE(s->Dead);
+}
+
+TEST_F(StrelaMove, ProximityFuseThrowsBurstParticles) {
+  auto* target = new Dummy(&enemies, {560, 300});
+  TStrela* s = MakeShot(player, {500, 300});
+  s->EnemyNear = 30;
+  s->ExplosionEmitterCount = 1;
+  s->ExplosionEmitters[1].BurstCount = 5;
+  s->Move();
+  EXPECT_FALSE(s->Dead);  // 47 pixels between the pictures
+  target->X = 540;        // 29 pixels
+  s->Move();
+  EXPECT_TRUE(s->Dead);
+  EXPECT_TRUE(s->Exploded);
+  EXPECT_EQ(particles->Count(), 5);
+  EXPECT_EQ(target->hits, 0);  // a fuse hits nothing
+}
+
+TEST_F(StrelaMove, FusedPiercingBouncingShotStillDies) {
+  MakeType(2, 8, 8);
+  new Dummy(&enemies, {530, 300});
+  TStrela* s = MakeShot(player, {500, 300});
+  s->EnemyNear = 30;
+  s->Piercing = true;
+  s->Bounce = 3;
+  s->Damage = 500;
+  s->ExplodeKind = 2;
+  s->ExplodeCount = 2;
+  s->Move();
+  EXPECT_TRUE(s->Dead);
+  EXPECT_EQ(s->Bounce, 3);
+  EXPECT_EQ(s->Damage, 500);
+  EXPECT_EQ(Members(player), 3);
+  player.Purge();
+  FlushGraveyard();
+  // The shot is gone: no more sub-munitions from it.
+  const int left = Members(player);
+  EXPECT_EQ(left, 2);
+}
+
+TEST_F(StrelaMove, FusedShotFreezesNothingAndHitsNothing) {
+  TStrela* s = MakeShot(player, {500, 300});
+  s->ExplodeTimeout = 1;
+  s->Freeze = 40;
+  s->Ground = 1;
+  s->HP = 50;
+  s->Move();
+  EXPECT_EQ(s->FreezeAmount, 0);
+  EXPECT_DOUBLE_EQ(s->HP, 50);
+}
+
+TEST_F(StrelaMove, HomingTurnsTowardTheTarget) {
+  struct {
+    double heading;
+    float targetX;  // the target stands level with the shot
+    double expected;
+  } cases[] = {
+      {0, 400, 2},     // target to the left (wanted 90): +2
+      {100, 400, 98},  // past it: -2
+      {89, 400, 89},   // within 2 degrees: no turn
+      {36, 600, 38},   // wanted 270: the long way round, +2
+      {300, 600, 298},
+  };
+  for (const auto& c : cases) {
+    auto* target = new Dummy(&enemies, {c.targetX, 300});
+    TStrela* s = MakeShot(player, {500, 300});
+    s->Homing = 500;
+    s->HomingAngleVel = 2;
+    s->Angle = c.heading;
+    s->Move();
+    EXPECT_NEAR(s->Angle, c.expected, 1e-9) << "heading " << c.heading << " target x " << c.targetX;
+    s->Free();
+    target->Free();
+  }
+}
+
+TEST_F(StrelaMove, HomingStepsUntilAligned) {
+  new Dummy(&enemies, {300, 300});
+  TStrela* s = MakeShot(player, {500, 300});
+  s->Homing = 1000;
+  s->HomingAngleVel = 2;
+  s->Angle = 1;
+  for (int i = 1; i <= 44; i++) {
+    s->Move();
+    EXPECT_NEAR(s->Angle, 1 + 2.0 * i, 1e-9);
+  }
+  s->Move();  // 89 is within 2 degrees of 90: no more turning
+  EXPECT_NEAR(s->Angle, 89, 1e-9);
+}
+
+TEST_F(StrelaMove, HomingWithoutTargetFliesStraight) {
+  new Dummy(&enemies, {900, 300});
+  TStrela* s = MakeShot(player, {100, 300});
+  s->Homing = 100;
+  s->HomingAngleVel = 2;
+  s->Angle = 10;
+  s->Vampire = 1000;
+  s->Move();
+  EXPECT_DOUBLE_EQ(s->Angle, 10);
+  EXPECT_FALSE(s->Dead);  // no vampire test without a homing target
+}
+
+TEST_F(StrelaMove, SpiralTurnsForItsTicks) {
+  TStrela* s = MakeShot(player, {500, 300});
+  s->Angle = 10;
+  s->AngleAdd = 3;
+  s->AngleAdds = 30;
+  for (int i = 0; i < 30; i++) s->Move();
+  EXPECT_NEAR(s->Angle, 100, 1e-9);
+  EXPECT_EQ(s->AngleAdds, 0);
+  s->Move();
+  EXPECT_NEAR(s->Angle, 100, 1e-9);
+
+  TStrela* t = MakeShot(player, {500, 300});
+  t->Angle = 10;
+  t->AngleAdd = 3;
+  t->AngleAdds = -1;
+  t->Move();
+  EXPECT_DOUBLE_EQ(t->Angle, 10);
+}
+
+TEST_F(StrelaMove, SpeedGrowsToItsLimitAndVelocityFollowsTheHeading) {
+  TStrela* s = MakeShot(player, {500, 300});
+  s->Angle = 270;  // right
+  s->Speed = 4;
+  s->SpeedIncrease = 0.5;
+  s->MaxSpeed = 6;
+  const double expected[] = {4.5, 5.0, 5.5, 6.0, 6.0};
+  for (double e : expected) {
+    s->Move();
+    EXPECT_DOUBLE_EQ(s->Speed, e);
+    EXPECT_NEAR(s->VX, e, 1e-5);
+    EXPECT_NEAR(s->VY, 0, 1e-5);
+  }
+  TStrela* back = MakeShot(player, {500, 300});
+  back->Angle = 270;
+  back->Speed = 0.2;
+  back->SpeedIncrease = -0.5;
+  back->MaxSpeed = 6;
+  back->Move();
+  EXPECT_LT(back->Speed, 0);
+  EXPECT_LT(back->VX, 0);  // flies backwards
+}
+
+TEST_F(StrelaMove, GravityLocksTheHeadingAfterTheFirstTick) {
+  TStrela* s = MakeShot(player, {300, 300});
+  s->Angle = 270;
+  s->Speed = s->MaxSpeed = 5;
+  s->Gravity = 0.2;
+  s->HasGravity = true;
+  s->Move();
+  EXPECT_TRUE(s->HeadingLocked);
+  EXPECT_NEAR(s->VX, 5, 1e-5);
+  EXPECT_NEAR(s->VY, 0.2, 1e-5);
+  EXPECT_NEAR(s->Angle, -90, 1e-4);  // follows the velocity before gravity
+  s->SpeedIncrease = 3;
+  s->Homing = 1000;  // a target far off the heading changes nothing now
+  new Dummy(&enemies, {300, 100});
+  for (int i = 2; i <= 5; i++) {
+    s->Move();
+    EXPECT_NEAR(s->VX, 5, 1e-5);
+    EXPECT_NEAR(s->VY, 0.2 * i, 1e-5);
+    EXPECT_NEAR(s->Angle, std::atan2(0.2 * (i - 1), 5.0) * 180 / std::numbers::pi - 90, 1e-3);
+  }
+  EXPECT_DOUBLE_EQ(s->Speed, 5);
+}
+
+TEST_F(StrelaMove, EdgeAndKillBox) {
+  MakeType(3, 64, 16);
+  struct {
+    float x, y;
+    bool dead;
+  } cases[] = {
+      {1100, 300, true}, {1088, 300, false}, {-64, 300, false}, {-65, 300, true},
+      {500, 1025, true}, {500, 1024, false}, {500, -513, true}, {500, -512, false},
+  };
+  for (const auto& c : cases) {
+    TStrela* s = MakeShot(player, {c.x, c.y});
+    s->Image = images.Find("projectile_3");
+    s->Move();
+    EXPECT_EQ(s->Dead, c.dead) << c.x << "," << c.y;
+    s->Free();
+  }
+}
+
+TEST_F(StrelaMove, NoImageShotUsesZeroSizes) {
+  TStrela* s = MakeShot(player, {1030, 300});
+  s->Image = nullptr;
+  s->NoImage = true;
+  s->EmitterCount = 1;
+  FrameCounter = 3;
+  s->Move();
+  EXPECT_TRUE(s->Dead);  // 1030 > 1024 + 0
+  EXPECT_EQ(particles->Count(), 1);
+}
+
+TEST_F(StrelaMove, Growth) {
+  TStrela* s = MakeShot(player, {500, 300});
+  s->Grow = 9999;
+  s->Move();
+  EXPECT_DOUBLE_EQ(s->Scale, 1.0);
+  s->Grow = 0.01;
+  s->Move();
+  s->Move();
+  EXPECT_NEAR(s->Scale, 1.02, 1e-12);
+}
+
+TEST_F(StrelaMove, TrailEmitsOnItsPeriod) {
+  TStrela* s = MakeShot(player, {500, 300});
+  s->EmitterCount = 2;
+  s->Emitters[1].Period = 3;
+  s->Emitters[2].Period = 0;  // never emits, never divides
+  int counts[7];
+  for (int tick = 1; tick <= 6; tick++) {
+    FrameCounter = tick;
+    s->Move();
+    counts[tick] = particles->Count();
+  }
+  EXPECT_EQ(counts[2], 0);
+  EXPECT_EQ(counts[3], 1);
+  EXPECT_EQ(counts[5], 1);
+  EXPECT_EQ(counts[6], 2);
+  // The emitter's point with heading 270 (no turn): (4, 4) stays (4, 4).
+  EXPECT_EQ(s->Emitters[1].EmitX, 4);
+  EXPECT_EQ(s->Emitters[1].EmitY, 4);
+  // An exploded shot leaves no trail.
+  s->Exploded = true;
+  FrameCounter = 9;
+  s->Move();
+  EXPECT_EQ(particles->Count(), 2);
+}
+
+TEST_F(StrelaMove, TrailEmitterPointTurnsWithTheHeading) {
+  TStrela* s = MakeShot(player, {500, 300});
+  s->EmitterCount = 1;
+  s->Emitters[1].Period = 1;
+  s->Emitters[1].X = 0;
+  s->Emitters[1].Y = 8;
+  s->Angle = 0;  // moving down: the sprite turned a quarter clockwise, left edge at top
+  s->Move();
+  EXPECT_EQ(s->Emitters[1].EmitX, 8);
+  EXPECT_EQ(s->Emitters[1].EmitY, 0);
+}
+
+TEST_F(StrelaMove, EmpShotCollidesWithTheOtherSidesShots) {
+  auto* enemyShot = new TStrela(&enemyShots, {500, 300});
+  enemyShot->AddHitRect({0, 0, 16, 16});
+  TStrela* s = MakeShot(player, {505, 300});
+  s->AddHitRect({0, 0, 16, 16});
+  s->EMP = true;
+  s->Move();
+  EXPECT_TRUE(s->Dead);
+  EXPECT_TRUE(enemyShot->Dead);
+}
+
+TEST_F(StrelaImpact, DamageTable) {
+  struct {
+    int damage;
+    bool piercing, immortal;
+    double targetHP;
+    bool dead;
+    int damageAfter;
+  } cases[] = {
+      {20, false, false, 15, true, 0},  {20, true, false, 15, false, 5},
+      {20, true, false, 20, true, 0},   {20, true, false, 30, true, -10},
+      {20, false, true, 15, false, 20}, {20, true, true, 15, false, 20},
+  };
+  for (const auto& c : cases) {
+    auto* target = new Dummy(&enemies, {500, 300}, c.targetHP);
+    TStrela* s = MakeShot(player, {500, 300});
+    s->Damage = c.damage;
+    s->Piercing = c.piercing;
+    s->Immortal = c.immortal;
+    s->OnCollide(target);
+    EXPECT_EQ(s->Dead, c.dead) << c.damage << " vs " << c.targetHP;
+    EXPECT_EQ(s->Damage, c.damageAfter);
+    EXPECT_EQ(target->damage, std::vector<double>{double(c.damage)});
+    s->Free();
+    target->Free();
+  }
+}
+
+TEST_F(StrelaImpact, BounceReversesHorizontalMotion) {
+  auto* target = new Dummy(&enemies, {500, 300}, 1000);
+  TStrela* s = MakeShot(player, {500, 300});
+  s->Damage = 20;
+  s->Bounce = 2;
+  s->Speed = 4;
+  s->Angle = 225;  // up and to the right
+  s->OnCollide(target);
+  EXPECT_FALSE(s->Dead);
+  EXPECT_EQ(s->Bounce, 1);
+  EXPECT_DOUBLE_EQ(s->Angle, -225);
+  EXPECT_LT(s->VX, 0);
+  EXPECT_LT(s->VY, 0);
+  EXPECT_NEAR(s->X, 500 + s->VX, 1e-4);
+  s->OnCollide(target);
+  EXPECT_FALSE(s->Dead);
+  EXPECT_EQ(s->Bounce, 0);
+  EXPECT_GT(s->VX, 0);
+  s->OnCollide(target);
+  EXPECT_TRUE(s->Dead);
+  EXPECT_EQ(target->damage, (std::vector<double>{20, 0, 0}));
+}
+
+TEST_F(StrelaImpact, ImmortalKeepsHitting) {
+  auto* target = new Dummy(&enemies, {500, 300}, 100);
+  TStrela* s = MakeShot(player, {500, 300});
+  s->Damage = 30;
+  s->Immortal = true;
+  s->OnCollide(target);
+  s->OnCollide(target);
+  EXPECT_FALSE(s->Dead);
+  EXPECT_EQ(target->damage, (std::vector<double>{30, 30}));
+}
+
+TEST_F(StrelaImpact, FreezeOnlyGroundUnitsThatAreNotAsteroids) {
+  struct {
+    int ground;
+    bool asteroid;
+    int freeze;
+  } cases[] = {{1, false, 25}, {0, false, 0}, {1, true, 0}, {2, false, 25}};
+  for (const auto& c : cases) {
+    auto* target = new Dummy(&enemies, {500, 300}, 100);
+    target->Ground = c.ground;
+    target->Asteroid = c.asteroid;
+    target->FreezeAmount = 0;
+    TStrela* s = MakeShot(player, {500, 300});
+    s->Freeze = 25;
+    s->OnCollide(target);
+    EXPECT_EQ(target->FreezeAmount, c.freeze)
+        << "ground " << c.ground << " asteroid " << c.asteroid;
+    s->Free();
+    target->Free();
+  }
+}
+
+TEST_F(StrelaImpact, SubMunitionAngles) {
+  struct {
+    int count, angle, angleRand;
+    double shotAngle;
+    std::vector<double> bases;  // the Fire angle b of each sub-munition
+  } cases[] = {
+      {4, 0, 180, 0, {0, 90, 180, 270}},
+      {4, 0, 180, 100, {100, 190, 280, 370}},
+      {1, 90, 0, 30, {210}},
+      {2, 0, 45, 0, {90, 135}},
+  };
+  MakeType(2, 8, 8);
+  for (const auto& c : cases) {
+    auto* target = new Dummy(&enemies, {500, 300}, 100);
+    TStrela* s = MakeShot(player, {500, 300});
+    s->Angle = c.shotAngle;
+    s->ExplodeKind = 2;
+    s->ExplodeCount = c.count;
+    s->ExplodeAngle = c.angle;
+    s->ExplodeAngleRand = c.angleRand;
+    s->OnCollide(target);
+    std::vector<TStrela*> subs;
+    for (TPreObjekt* m = s->Next; m; m = m->Next) subs.push_back(static_cast<TStrela*>(m));
+    ASSERT_EQ(subs.size(), c.bases.size());
+    for (size_t i = 0; i < subs.size(); i++) {
+      const double r = subs[i]->Angle - (c.bases[i] + 180);
+      EXPECT_GE(r, -5);
+      EXPECT_LE(r, 4);
+      EXPECT_EQ(subs[i]->DrawMode, 0);
+      // Centred on the shot: shot centre (508, 308), 8 x 8 picture.
+      EXPECT_FLOAT_EQ(subs[i]->X, 504);
+      EXPECT_FLOAT_EQ(subs[i]->Y, 304);
+    }
+    player.Clear();
+    target->Free();
+  }
+}
+
+TEST_F(StrelaImpact, SubMunitionOfMissingTypeFiresNothing) {
+  auto* target = new Dummy(&enemies, {500, 300}, 100);
+  TStrela* s = MakeShot(player, {500, 300});
+  s->ExplodeKind = 77;
+  s->ExplodeCount = 3;
+  s->OnCollide(target);
+  EXPECT_EQ(Members(player), 1);
+}
+
+TEST_F(StrelaImpact, BeamWithoutHitEndsWithoutEffects) {
+  auto* target = new Dummy(&enemies, {500, 300}, 100);
+  TStrela* s = MakeShot(player, {500, 300});
+  s->Beam = true;
+  s->BeamHit = false;
+  s->DestroySound = "zap.wav";
+  s->ExplosionEmitterCount = 1;
+  s->ExplosionEmitters[1].BurstCount = 3;
+  s->OnCollide(target);
+  EXPECT_TRUE(samples.empty());
+  EXPECT_EQ(particles->Count(), 0);
+
+  s->BeamHit = true;
+  s->BeamLength = 200;
+  s->OnCollide(target);
+  EXPECT_FLOAT_EQ(s->ImpactX, 700);
+  EXPECT_EQ(particles->Count(), 3);
+  EXPECT_EQ(samples, std::vector<std::string>{"zap.wav"});
+}
+
+TEST_F(StrelaImpact, BurstParticlesFlyWithinTheirRange) {
+  auto* target = new Dummy(&enemies, {500, 300}, 100);
+  TStrela* s = MakeShot(player, {500, 300});
+  s->Angle = 270;  // moving right
+  s->ImpactX = 520;
+  s->ImpactY = 310;
+  s->ExplosionEmitterCount = 1;
+  RBurstEmitter& b = s->ExplosionEmitters[1];
+  b.BurstCount = 20;
+  b.MinAngle = 0;
+  b.MaxAngle = 0;  // all straight onward
+  b.Speed = 3;
+  b.Range = 10;
+  b.RandomRange = 5;
+  s->OnCollide(target);
+  EXPECT_EQ(particles->Count(), 20);
+  // Every particle moves straight right: step the engine once and look at nothing else than
+  // their removal after at most 14 ticks.
+  for (int i = 0; i < 14; i++) particles->Update();
+  EXPECT_EQ(particles->Count(), 0);
+}
+
+TEST_F(StrelaImpact, CanCollideVotes) {
+  auto* body = new Dummy(&enemies, {0, 0});
+  auto* pickup = new Dummy(&enemies, {0, 0});
+  pickup->CollisionClass = 3;
+  auto* kind10 = new Dummy(&enemies, {0, 0});
+  kind10->Kind = 10;
+  TStrela* s = MakeShot(player, {0, 0});
+  struct {
+    TPreObjekt* other;
+    bool beam, allow;
+  } cases[] = {
+      {body, false, true}, {body, true, false}, {pickup, false, false}, {kind10, false, false}};
+  for (const auto& c : cases) {
+    s->Beam = c.beam;
+    bool allow = true;
+    s->CanCollide(c.other, 0, allow);
+    EXPECT_EQ(allow, c.allow);
+  }
+  const double hp = body->HP;
+  s->Hit(50);
+  EXPECT_DOUBLE_EQ(body->HP, hp);
+  EXPECT_FALSE(s->Dead);
+}
