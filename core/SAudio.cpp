@@ -16,6 +16,7 @@ constexpr int kFreeChannel = -1;
 }  // namespace
 
 TAudio::TAudio(std::unique_ptr<plat::SoundSystem> sound) : sound_(std::move(sound)) {
+  if (!sound_) sound_ = plat::CreateSilentSound();
   MaxVolume = 64;
   sound_->SetBufferSize(200);
   sound_->Init(44100, 32, 2);

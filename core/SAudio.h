@@ -32,7 +32,8 @@ class TAudio {
   static constexpr int kMaxFileName = 100;
 
   // Initialises the sound system, starts the menu music when music is on and loads every
-  // "./data/sfx/*.wav" in name order, writing the sample list to the log.
+  // "./data/sfx/*.wav" in name order, writing the sample list to the log. Without a sound
+  // system it plays through a silent one.
   explicit TAudio(std::unique_ptr<plat::SoundSystem> sound);
 
   void UpdateFades();                       // one step of both fades, once per tick

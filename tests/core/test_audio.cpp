@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include "Data.h"
 #include "LogManager.h"
 #include "SAudio.h"
+#include "SdlSound.h"
 #include "Sound.h"
 
 namespace fs = std::filesystem;
@@ -351,6 +355,19 @@ TEST_F(AudioTest, SampleRepeatGuardAndNameMatching) {
   EXPECT_EQ(Take(), Calls{"PlaySound(-1,103)"});
 }
 
+TEST_F(AudioTest, WithoutASoundSystemEverythingIsSilent) {
+  Touch("data/sfx/boom.wav");
+  TAudio a(nullptr);
+  EXPECT_EQ(a.SampleCount, 1);
+  FrameCounter = 10;
+  a.PlaySample("boom.wav");
+  a.PlayMusic("mapa.ogg");
+  for (int i = 0; i < 70; ++i) a.UpdateFades();
+  a.ToggleMusic();
+  a.ToggleMusic();
+  EXPECT_EQ(a.Samples[0].LastFrame, 10);
+}
+
 TEST_F(AudioTest, SoundsOffPlaysNothing) {
   Touch("data/sfx/boom.wav");
   TAudio a = Make();
@@ -365,6 +382,168 @@ TEST_F(AudioTest, SoundsOffPlaysNothing) {
   EXPECT_TRUE(SoundsOn);
   a.PlaySample("boom.wav");
   EXPECT_EQ(Take(), Calls{"PlaySound(-1,101)"});
+}
+
+}  // namespace
+
+// ---- The real sound layer (SDL audio with the dummy driver, mixed by hand) ----
+
+namespace {
+
+// A mono Ogg Vorbis file of a sine tone.
+bool WriteOgg(const std::string& path, double seconds, double hz) {
+  const int rate = 44100;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, rate, 0.3f) != 0) return false;
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 1);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  ogg_packet h1, h2, h3;
+  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
+  ogg_stream_packetin(&os, &h1);
+  ogg_stream_packetin(&os, &h2);
+  ogg_stream_packetin(&os, &h3);
+  ogg_page og;
+  while (ogg_stream_flush(&os, &og)) {
+    std::fwrite(og.header, 1, size_t(og.header_len), f);
+    std::fwrite(og.body, 1, size_t(og.body_len), f);
+  }
+  const int total = int(seconds * rate);
+  int done = 0;
+  bool eos = false;
+  while (!eos) {
+    const int n = std::min(1024, total - done);
+    if (n > 0) {
+      float** buf = vorbis_analysis_buffer(&vd, n);
+      for (int i = 0; i < n; ++i)
+        buf[0][i] = float(0.5 * std::sin(2 * M_PI * hz * double(done + i) / rate));
+      vorbis_analysis_wrote(&vd, n);
+      done += n;
+    } else {
+      vorbis_analysis_wrote(&vd, 0);
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (ogg_stream_pageout(&os, &og)) {
+          std::fwrite(og.header, 1, size_t(og.header_len), f);
+          std::fwrite(og.body, 1, size_t(og.body_len), f);
+          if (ogg_page_eos(&og)) eos = true;
+        }
+      }
+    }
+  }
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return std::fclose(f) == 0;
+}
+
+// A 16-bit mono PCM WAV file of a square tone.
+void WriteWav(const std::string& path, int frames) {
+  auto u32 = [](std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [](std::string& s, uint16_t v) {
+    s += char(v & 0xFF);
+    s += char(v >> 8);
+  };
+  std::string d = "RIFF";
+  u32(d, uint32_t(36 + frames * 2));
+  d += "WAVEfmt ";
+  u32(d, 16);
+  u16(d, 1);
+  u16(d, 1);
+  u32(d, 22050);
+  u32(d, 44100);
+  u16(d, 2);
+  u16(d, 16);
+  d += "data";
+  u32(d, uint32_t(frames * 2));
+  for (int i = 0; i < frames; ++i) u16(d, uint16_t((i / 20) % 2 ? 12000 : -12000));
+  std::ofstream(path, std::ios::binary) << d;
+}
+
+float Peak(plat::SdlSound& s, int frames) {
+  std::vector<float> buf(size_t(frames) * 2);
+  s.Mix(buf.data(), frames);
+  float peak = 0;
+  for (float v : buf) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+TEST_F(AudioTest, RealSoundLayerFollowsTheFades) {
+  ASSERT_TRUE(WriteOgg("data/music/menu.ogg", 0.5, 440));
+  ASSERT_TRUE(WriteOgg("data/music/mapa.ogg", 0.5, 660));
+  WriteWav("data/sfx/boom.wav", 4000);
+  WriteWav("data/sfx/zap.wav", 4000);
+
+  auto owned = std::make_unique<plat::SdlSound>();
+  plat::SdlSound& s = *owned;
+  TAudio a(std::move(owned));
+  if (!s.DeviceOpen()) GTEST_SKIP() << "no audio device, not even the dummy one";
+  s.PauseDevice(true);
+  ASSERT_EQ(a.SampleCount, 2);
+  EXPECT_NE(a.Samples[1].Handle, 0);
+
+  const int menu = a.MusicSlots[2].Channel;
+  ASSERT_GT(menu, 0);
+  EXPECT_TRUE(s.ChannelPlaying(menu));
+  EXPECT_EQ(s.ChannelVolume(menu), 64);
+  a.UpdateFades();
+  EXPECT_EQ(s.ChannelVolume(menu), 1);
+  for (int i = 0; i < 70; ++i) a.UpdateFades();
+  EXPECT_EQ(s.ChannelVolume(menu), 64);
+  EXPECT_GT(Peak(s, 4096), 0.1f);  // the menu music sounds (and loops past its end)
+  EXPECT_GT(Peak(s, 44100), 0.1f);
+
+  a.PlayMusic("mapa.ogg");
+  const int map = a.MusicSlots[2].Channel;
+  ASSERT_GT(map, 0);
+  EXPECT_NE(map, menu);
+  a.UpdateFades();
+  EXPECT_EQ(s.ChannelVolume(menu), 63);
+  EXPECT_EQ(s.ChannelVolume(map), 11);
+  for (int i = 0; i < 63; ++i) a.UpdateFades();
+  EXPECT_FALSE(s.ChannelPlaying(menu));  // closed at 0
+  EXPECT_EQ(s.ChannelVolume(map), 64);
+
+  a.ToggleMusic();
+  EXPECT_FALSE(s.ChannelPlaying(map));
+  EXPECT_LT(Peak(s, 2048), 1e-6f);
+  a.ToggleMusic();
+  const int resumed = a.MusicSlots[2].Channel;
+  EXPECT_TRUE(s.ChannelPlaying(resumed));
+  EXPECT_EQ(s.ChannelVolume(resumed), 64);
+
+  a.ToggleMusic();  // silence the music to hear the sample alone
+  FrameCounter = 10;
+  a.PlaySample("zap.wav");
+  EXPECT_GT(Peak(s, 1024), 0.1f);
+  Peak(s, 44100);  // the sample has ended
+  EXPECT_LT(Peak(s, 2048), 1e-6f);
+  a.PlayMusic("missing.ogg");  // music off: nothing; then on with a missing file
+  a.ToggleMusic();
+  const int again = a.MusicSlots[2].Channel;
+  EXPECT_TRUE(s.ChannelPlaying(again));
+  a.PlayMusic("missing.ogg");
+  for (int i = 0; i < 100; ++i) a.UpdateFades();
+  EXPECT_EQ(a.MusicSlots[2].Stream, 0);
+  EXPECT_FALSE(s.ChannelPlaying(again));  // the old music faded out and closed
+  EXPECT_LT(Peak(s, 2048), 1e-6f);
 }
 
 }  // namespace
