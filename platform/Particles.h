@@ -62,6 +62,10 @@ class ParticleEngine {
   void Render();  // Z order, higher Z on top; equal Z in creation order
   void Clear();
   int Count() const { return int(particles_.size()); }
+  // The particle at index i in the engine's order; nullptr out of range.
+  Particle* At(int i) const {
+    return i >= 0 && i < Count() ? particles_[size_t(i)].get() : nullptr;
+  }
 
   Canvas* GetCanvas() const { return canvas_; }
   ImageList* GetImages() const { return images_; }
