@@ -337,3 +337,59 @@ TEST(GeometryTest, RandomCirclePointAtTheBottomEdgeIsNotNaN) {
 }
 
 }  // namespace
+
+// The debug rectangles drawn by the real renderer, headless, read back.
+#include "platform/Headless.h"
+
+namespace {
+
+class HitRectDrawTest : public testutil::HeadlessTest {
+ protected:
+  void TearDown() override {
+    ResetGameState();
+    testutil::HeadlessTest::TearDown();
+  }
+};
+
+TEST_F(HitRectDrawTest, TranslucentQuadsAtTheRoundedPosition) {
+  using testutil::At;
+  using testutil::Near;
+  const plat::Color black = plat::MakeColor(0, 0, 0);
+  // Corner colours $AAFF00FF, $AA0099FF, $AAFF00FF, $AAFF99FF at alpha $AA over black.
+  const plat::Color tl = plat::MakeColor(170, 0, 170), tr = plat::MakeColor(170, 102, 0),
+                    bl = plat::MakeColor(170, 102, 170);
+  for (int offset : {0, 5}) {
+    SCOPED_TRACE(offset);
+    ViewOffsetY = offset;
+    TManager list;
+    list.Canvas = canvas.get();
+    StubObject o(&list, "o", 10.6f, 20.4f);  // drawn at (11, 20)
+    o.AddHitRect({0, 0, 100, 50});
+    o.UpdateHitRects();
+    device.Clear(black);
+    o.TPreObjekt::DrawHitRects();
+    plat::Picture f = Frame();
+    const int top = 20 + offset;
+    EXPECT_TRUE(Near(At(f, 12, top + 1), tl, 12));
+    EXPECT_TRUE(Near(At(f, 109, top + 1), tr, 12));
+    EXPECT_TRUE(Near(At(f, 109, top + 48), tl, 12));
+    EXPECT_TRUE(Near(At(f, 12, top + 48), bl, 12));
+    EXPECT_TRUE(Near(At(f, 10, top + 25), black, 0));
+    EXPECT_TRUE(Near(At(f, 111, top + 25), black, 0));
+    EXPECT_TRUE(Near(At(f, 50, top - 1), black, 0));
+    EXPECT_TRUE(Near(At(f, 50, top + 50), black, 0));
+  }
+}
+
+TEST_F(HitRectDrawTest, NothingWithoutACanvas) {
+  TManager list;
+  StubObject o(&list, "o", 0, 0);
+  o.AddHitRect({0, 0, 10, 10});
+  o.UpdateHitRects();
+  o.TPreObjekt::DrawHitRects();  // no canvas: nothing drawn, no crash
+  StubObject loose(nullptr, "loose", 0, 0);
+  loose.TPreObjekt::DrawHitRects();
+  SUCCEED();
+}
+
+}  // namespace
