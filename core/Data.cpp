@@ -34,6 +34,8 @@ bool CheatMode = false;
 bool ShowDebugText = false;
 bool ShowHitRects = false;
 int32_t ParticleImage = 0;
+bool BackgroundCreated = false;
+bool BackgroundLoaded = false;
 
 plat::Canvas* GameCanvas = nullptr;
 plat::ImageList* GameImages = nullptr;
@@ -120,6 +122,8 @@ void ResetGameState() {
   ShowDebugText = false;
   ShowHitRects = false;
   ParticleImage = 0;
+  BackgroundCreated = false;
+  BackgroundLoaded = false;
 
   GameCanvas = nullptr;
   GameImages = nullptr;

@@ -180,6 +180,10 @@ extern bool CheatMode;
 extern bool ShowDebugText;
 extern bool ShowHitRects;
 extern int32_t ParticleImage;
+// The mission background was created / its pictures loaded; cleared so that the next mission
+// builds a fresh one.
+extern bool BackgroundCreated;
+extern bool BackgroundLoaded;
 
 // Copies of the main form's graphics components.
 extern plat::Canvas* GameCanvas;
