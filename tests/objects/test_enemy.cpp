@@ -1,0 +1,738 @@
+// Units: damage and death, ramming, movement modes, the shooting unit's tick and its death.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Bonus.h"
+#include "UnitWorld.h"
+
+using unitworld::RecordingUnit;
+
+using EnemyTest = UnitWorld;
+
+namespace {
+
+TBonus* FindBonus(const TManager& list) {
+  for (TPreObjekt* o = list.First; o; o = o->Next)
+    if (auto* b = dynamic_cast<TBonus*>(o)) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Hit
+
+TEST_F(EnemyTest, HitRoundsHitPointsAndFlashesAboveAFifth) {
+  struct Case {
+    double hp, damage, left;
+    bool flash, dead;
+  };
+  const Case cases[] = {
+      {20, 0.1, 20, false, false}, {20, 0.2, 20, false, false}, {20, 0.4, 20, true, false},
+      {20, 0.5, 20, true, false},  {21, 0.5, 20, true, false},  {20, 1.5, 18, true, false},
+      {20, 2.5, 18, true, false},  {10, 9.5, 0, true, true},    {10, 10, 0, true, true},
+      {10, 8.5, 2, true, false},   {10, 30, -20, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hp << " - " << c.damage);
+    auto* u = MakeUnit(enemies, {100, 100}, c.hp);
+    u->Hit(c.damage);
+    EXPECT_EQ(u->HP, c.left);
+    EXPECT_EQ(u->HitFlash, c.flash ? 10 : 0);
+    EXPECT_EQ(u->Dead, c.dead);
+    u->Free();
+  }
+}
+
+TEST_F(EnemyTest, HitOnADeadUnitOnlyRefreshesTheFlash) {
+  auto* u = MakeUnit(enemies, {100, 100}, 10);
+  u->Hit(10);
+  ASSERT_TRUE(u->Dead);
+  const int particlesAfterDeath = particles->Count();
+  samples.clear();
+  u->HitFlash = 0;
+  u->Hit(5);
+  EXPECT_EQ(u->HitFlash, 10);
+  EXPECT_EQ(u->HP, 0);
+  EXPECT_EQ(particles->Count(), particlesAfterDeath);
+  EXPECT_TRUE(samples.empty());
+}
+
+TEST_F(EnemyTest, DeathSequenceFollowsTheSeededRolls) {
+  TPlayerShip* ship = MakeEmplacement();
+  int drops = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    auto* u = MakeUnit<RecordingUnit>(enemies, {200, 100}, 10);
+    u->Score = 30;
+    u->DestroySound = "boom.wav";
+    MakeType(7);
+    u->ExplodeKind = 7;
+    u->ExplodeCount = 2;
+    size_t shotsAtSound = 99;
+    SampleHook = [&](const std::string& name) {
+      samples.push_back(name);
+      shotsAtSound = u->shots.size();
+    };
+    samples.clear();
+    particles->Clear();
+    ship->KillScore = 0;
+
+    plat::SeedRandom(seed);
+    const int32_t roll = plat::Random(3);
+    const int32_t kind = roll == 1 ? plat::Random(4) + 1 : 0;
+    plat::SeedRandom(seed);
+    u->Hit(10);
+
+    EXPECT_TRUE(u->Dead);
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0], "boom.wav");
+    EXPECT_EQ(shotsAtSound, 2u);  // death shots come before the sound
+    EXPECT_EQ(u->BonusKind, kind);
+    TBonus* bonus = FindBonus(enemies);
+    if (kind > 0) {
+      ++drops;
+      ASSERT_NE(bonus, nullptr);
+      EXPECT_EQ(bonus->PickupKind, kind);
+      // centred on the unit (the bonus is placed by the 16 x 16 default picture)
+      EXPECT_FLOAT_EQ(bonus->X, 200 + 32 - 8);
+      EXPECT_FLOAT_EQ(bonus->Y, 100 + 16 - 8);
+      bonus->Free();
+    } else {
+      EXPECT_EQ(bonus, nullptr);
+    }
+    EXPECT_EQ(ship->KillScore, 30);
+    EXPECT_EQ(particles->Count(), 20);  // the fragments, no score text below 1000
+    u->Free();
+    FlushGraveyard();
+  }
+  EXPECT_GT(drops, 0);
+  EXPECT_LT(drops, 40);
+}
+
+TEST_F(EnemyTest, FriendlyAndNeutralUnitsNeverDropABonus) {
+  for (int side = 0; side < 2; ++side) {
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+      auto* u = MakeUnit(side == 0 ? friendly : neutral, {100, 100}, 5);
+      u->Friendly = side == 0;
+      u->Neutral = side == 1;
+      plat::SeedRandom(seed);
+      u->Hit(5);
+      EXPECT_EQ(u->BonusKind, 0);
+      EXPECT_EQ(FindBonus(side == 0 ? friendly : neutral), nullptr);
+      u->Free();
+    }
+  }
+}
+
+TEST_F(EnemyTest, ScoreTextFromOneThousandAndBountyOnlyWithTheUpgrade) {
+  struct Case {
+    int score;
+    bool bountyTarget, upgrade;
+    int texts, bounty;
+  };
+  const Case cases[] = {
+      {999, false, false, 0, 0}, {1000, false, false, 1, 0}, {50, true, false, 0, 0},
+      {50, true, true, 1, 200},  {1000, true, true, 2, 200}, {50, false, true, 0, 0},
+  };
+  TPlayerShip* ship = MakeEmplacement();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    ship->Upgrades[4] = c.upgrade;
+    ship->BountyTotal = 0;
+    ship->KillScore = 0;
+    particles->Clear();
+    auto* u = MakeUnit(enemies, {300, 200}, 1);
+    u->Score = c.score;
+    u->BountyTarget = c.bountyTarget;
+    u->Hit(1);
+    EXPECT_EQ(particles->Count(), 20 + c.texts);
+    EXPECT_EQ(ship->BountyTotal, c.bounty);
+    EXPECT_EQ(ship->KillScore, c.score);
+    u->Free();
+    if (TBonus* b = FindBonus(enemies)) b->Free();
+  }
+}
+
+TEST_F(EnemyTest, ADeathShotThatHitsTheDyingUnitDoesNotRunTheDeathTwice) {
+  TPlayerShip* ship = MakeEmplacement();
+  MakeType(3);
+  // Its death shot strikes the dying unit itself, as a beam can.
+  struct Reentrant : TShootingEnemy {
+    using TShootingEnemy::TShootingEnemy;
+    void Fire(int32_t, int32_t, double, int32_t, const TPoint&) override { Hit(50); }
+  };
+  auto* r = MakeUnit<Reentrant>(enemies, {100, 100}, 10);
+  r->Score = 40;
+  r->ExplodeCount = 1;
+  r->ExplodeKind = 3;
+  r->DestroySound = "r.wav";
+  samples.clear();
+  r->Hit(10);
+  EXPECT_TRUE(r->Dead);
+  EXPECT_EQ(ship->KillScore, 40);
+  EXPECT_EQ(std::count(samples.begin(), samples.end(), "r.wav"), 1);
+  EXPECT_EQ(particles->Count(), 20);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ramming and kamikaze
+
+TEST_F(EnemyTest, RammingTakesTheWeakerOnesHitPointsInBothHandlerOrders) {
+  struct Case {
+    double a, b, aLeft, bLeft;
+  };
+  const Case cases[] = {{30, 50, 0, 20}, {50, 30, 20, 0}, {40, 40, 0, 0}};
+  for (const Case& c : cases) {
+    for (int order = 0; order < 2; ++order) {
+      SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b << " order " << order);
+      auto* a = MakeUnit(enemies, {100, 100}, c.a);
+      auto* b = MakeUnit(friendly, {110, 100}, c.b);
+      if (order == 0) {
+        a->OnCollide(b);
+        b->OnCollide(a);
+      } else {
+        b->OnCollide(a);
+        a->OnCollide(b);
+      }
+      EXPECT_EQ(a->HP, c.aLeft);
+      EXPECT_EQ(b->HP, c.bLeft);
+      EXPECT_EQ(a->Dead, c.aLeft <= 0);
+      EXPECT_EQ(b->Dead, c.bLeft <= 0);
+      a->Free();
+      b->Free();
+    }
+  }
+}
+
+TEST_F(EnemyTest, KamikazeContactInBothHandlerOrdersNeverHealsTheBody) {
+  // The kamikaze reacts first: the body takes 25, the kamikaze 1000; the body's own reaction
+  // then finds nothing left to take.
+  {
+    auto* kami = MakeUnit(enemies, {100, 100}, 50);
+    kami->CollideDeath = 25;
+    auto* body = MakeUnit(friendly, {110, 100}, 100);
+    kami->OnCollide(body);
+    EXPECT_EQ(body->HP, 75);
+    EXPECT_TRUE(kami->Dead);
+    EXPECT_EQ(kami->HP, -950);
+    body->OnCollide(kami);
+    EXPECT_EQ(body->HP, 75);
+    EXPECT_FALSE(body->Dead);
+    kami->Free();
+    body->Free();
+  }
+  // The body reacts first: an ordinary ramming (50 each), then the kamikaze's 25.
+  {
+    auto* kami = MakeUnit(enemies, {100, 100}, 50);
+    kami->CollideDeath = 25;
+    auto* body = MakeUnit(friendly, {110, 100}, 100);
+    body->OnCollide(kami);
+    EXPECT_EQ(body->HP, 50);
+    EXPECT_TRUE(kami->Dead);
+    kami->OnCollide(body);
+    EXPECT_EQ(body->HP, 25);
+    kami->Free();
+    body->Free();
+  }
+}
+
+TEST_F(EnemyTest, ContactsWithShotsAndNonBodiesDoNothing) {
+  auto* u = MakeUnit(enemies, {100, 100}, 50);
+  TStrela* shot = MakeShot(player, {100, 100});
+  shot->HP = 5;
+  u->OnCollide(shot);
+  EXPECT_EQ(u->HP, 50);
+  auto* turret = new TTurret(&enemies, {0, 0});
+  u->OnCollide(turret);
+  EXPECT_EQ(u->HP, 50);
+  EXPECT_EQ(turret->HP, 200);
+  bool allow = false;
+  u->CanCollide(shot, 0, allow);
+  EXPECT_TRUE(allow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movement modes
+
+class MoveModeTest : public UnitWorld {
+ protected:
+  TShootingEnemy* Unit(int mode, float x, float y) {
+    auto* u = MakeUnit(enemies, {x, y});
+    u->MoveMode = mode;
+    return u;
+  }
+};
+
+TEST_F(MoveModeTest, ModeZeroKeepsAnExcessSpeedWhileModeOneClampsIt) {
+  auto* u = Unit(0, 500, 100);
+  u->VX = -3;
+  u->UpdateMovement();
+  EXPECT_FLOAT_EQ(u->VX, -3);
+
+  auto* v = Unit(1, 100, 100);
+  v->MoveParam1 = 300;  // already past it
+  v->VX = -3;
+  v->UpdateMovement();
+  EXPECT_FLOAT_EQ(v->VX, -1);
+
+  auto* w = Unit(0, 500, 100);
+  std::vector<float> vx;
+  for (int i = 0; i < 3; ++i) {
+    w->UpdateMovement();
+    vx.push_back(w->VX);
+  }
+  EXPECT_FLOAT_EQ(vx[0], -0.02f);
+  EXPECT_FLOAT_EQ(vx[1], -0.04f);
+  EXPECT_FLOAT_EQ(vx[2], -0.06f);
+}
+
+TEST_F(MoveModeTest, ApproachLimitsBothAxesToArriveTogether) {
+  auto* u = Unit(2, 500, 100);
+  u->MoveParam1 = 300;
+  u->MoveParam2 = 200;
+  u->AccelX = 5;
+  u->AccelY = 5;
+  u->UpdateMovement();
+  // dx 200, dy 100: k = 200, limits 1 and 0.5
+  EXPECT_FLOAT_EQ(u->VX, -1);
+  EXPECT_FLOAT_EQ(u->VY, 0.5f);
+
+  auto* up = Unit(2, 500, 300);
+  up->MoveParam1 = 300;
+  up->MoveParam2 = 200;
+  up->AccelX = 5;
+  up->AccelY = 5;
+  up->UpdateMovement();
+  EXPECT_FLOAT_EQ(up->VY, -0.5f);
+
+  auto* zero = Unit(2, 500, 100);
+  zero->MaxVX = 0;
+  zero->MaxVY = 0;
+  zero->MoveParam1 = 300;
+  zero->MoveParam2 = 100;
+  zero->UpdateMovement();
+  EXPECT_FLOAT_EQ(zero->MaxVX, 0.1f);
+  EXPECT_FLOAT_EQ(zero->MaxVY, 0.1f);
+}
+
+TEST_F(MoveModeTest, SnapOnlyInModesOneThreeAndFour) {
+  for (int mode : {1, 2, 3, 4}) {
+    SCOPED_TRACE(mode);
+    auto* u = Unit(mode, 500, 199.5f);
+    u->MoveParam1 = 300;
+    u->MoveParam2 = 200;
+    u->VY = 0.3f;
+    u->UpdateMovement();
+    if (mode == 2) {
+      EXPECT_FLOAT_EQ(u->Y, 199.5f);
+      EXPECT_NE(u->VY, 0);
+    } else {
+      EXPECT_FLOAT_EQ(u->Y, 200);
+      EXPECT_EQ(u->VY, 0);
+    }
+  }
+}
+
+TEST_F(MoveModeTest, AtTheTargetPointNothingIsClamped) {
+  auto* u = Unit(2, 300, 200);
+  u->MoveParam1 = 300;
+  u->MoveParam2 = 200;
+  u->VX = -5;
+  u->UpdateMovement();
+  EXPECT_FLOAT_EQ(u->VX, -5.02f);
+  EXPECT_FLOAT_EQ(u->VY, 0.02f);
+}
+
+TEST_F(MoveModeTest, ModeThreeBrakesToAStandstill) {
+  auto* u = Unit(3, 100, 100);
+  u->MoveParam1 = 300;
+  u->VX = -1;
+  u->AccelX = 0.15f;
+  for (int i = 1; i <= 6; ++i) {
+    u->UpdateMovement();
+    EXPECT_LT(u->VX, 0) << i;
+  }
+  u->UpdateMovement();
+  EXPECT_EQ(u->VX, 0);
+  u->UpdateMovement();
+  EXPECT_EQ(u->VX, 0);
+}
+
+TEST_F(MoveModeTest, ModeFourPatrolsAroundItsHeight) {
+  struct Case {
+    float y;
+    bool descendingBefore, descendingAfter;
+    float vy;
+  };
+  const Case cases[] = {
+      {351, true, false, -0.02f},  {349, true, true, 0.02f}, {249, false, true, 0.02f},
+      {251, false, false, -0.02f}, {300, true, true, 0.02f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    auto* u = Unit(4, 100, c.y);
+    u->MoveParam1 = 300;
+    u->MoveParam2 = 300;
+    u->MoveParam3 = 50;
+    u->Descending = c.descendingBefore;
+    u->UpdateMovement();
+    EXPECT_EQ(u->Descending, c.descendingAfter);
+    EXPECT_FLOAT_EQ(u->VY, c.vy);
+    EXPECT_FLOAT_EQ(u->VX, 0);  // braked, and never above 0
+  }
+}
+
+TEST_F(MoveModeTest, ModeFivePatrolsBetweenTwoHeightsInEitherOrder) {
+  for (int swap = 0; swap < 2; ++swap) {
+    auto* u = Unit(5, 500, 410);
+    u->MoveParam1 = swap ? 100 : 400;
+    u->MoveParam2 = swap ? 400 : 100;
+    u->Descending = true;
+    u->UpdateMovement();
+    EXPECT_FALSE(u->Descending);
+    EXPECT_FLOAT_EQ(u->VY, -0.02f);
+    EXPECT_FLOAT_EQ(u->VX, -0.02f);
+    u->Y = 90;
+    u->UpdateMovement();
+    EXPECT_TRUE(u->Descending);
+  }
+  auto* capped = Unit(5, 500, 200);
+  capped->MoveParam1 = 100;
+  capped->MoveParam2 = 400;
+  capped->Descending = true;
+  capped->VY = 0.99f;
+  capped->UpdateMovement();
+  EXPECT_FLOAT_EQ(capped->VY, 1);
+}
+
+TEST_F(MoveModeTest, ModeSixFollowsTheEmplacementsHeight) {
+  TPlayerShip* ship = MakeEmplacement();
+  ship->Y = 620;
+  auto* above = Unit(6, 500, 100);
+  auto* below = Unit(6, 500, 700);
+  for (int i = 0; i < 3; ++i) {
+    above->UpdateMovement();
+    below->UpdateMovement();
+  }
+  EXPECT_FLOAT_EQ(above->VY, 0.06f);
+  EXPECT_FLOAT_EQ(below->VY, -0.06f);
+  EXPECT_FLOAT_EQ(above->VX, -0.06f);
+}
+
+TEST_F(MoveModeTest, ModeSevenAcceleratesWithoutLimitAndOtherModesDoNothing) {
+  auto* u = Unit(7, 500, 100);
+  u->AccelX = 0.5f;
+  u->AccelY = -0.5f;
+  for (int i = 0; i < 4; ++i) u->UpdateMovement();
+  EXPECT_FLOAT_EQ(u->VX, 2);
+  EXPECT_FLOAT_EQ(u->VY, -2);
+  auto* none = Unit(8, 500, 100);
+  none->VX = 0.3f;
+  none->UpdateMovement();
+  EXPECT_FLOAT_EQ(none->VX, 0.3f);
+  EXPECT_FLOAT_EQ(none->VY, 0);
+}
+
+TEST_F(MoveModeTest, MoveAppliesTheModeThenTheMotionAndAMirroredUnitGoesRight) {
+  auto* u = Unit(0, 500, 100);
+  u->Move();
+  EXPECT_FLOAT_EQ(u->X, 500 - 0.02f);
+  auto* m = Unit(0, 500, 100);
+  m->Mirrored = true;
+  m->Move();
+  EXPECT_FLOAT_EQ(m->X, 500 + 0.02f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shooting unit's tick
+
+TEST_F(EnemyTest, TintsForFreezeAndHitFlash) {
+  struct Case {
+    int freeze, maxHp, flash;
+    uint32_t colour;
+    int freezeAfter, flashAfter;
+  };
+  const Case cases[] = {
+      {50, 100, 0, 0xFFFF8080, 49, 0},    // 127.5 goes to the even 128
+      {150, 100, 5, 0xFFFF0000, 149, 0},  // pure blue, the flash cleared
+      {0, 100, 10, 0xFF2A2AFF, 0, 9},     // 42 just after a hit
+      {0, 100, 1, 0xFFEAEAFF, 0, 0},      // 234 at the last tick
+      {0, 100, 0, 0xFFFFFFFF, 0, 0},
+      {5, 0, 0, 0xFFFF0000, 4, 0},  // no hit points to compare with: full freeze
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.freeze << "/" << c.maxHp << " flash " << c.flash);
+    auto* u = MakeUnit(enemies, {500, 100});
+    u->MaxHP = c.maxHp;
+    u->FreezeAmount = c.freeze;
+    u->HitFlash = c.flash;
+    u->Color = 0;
+    u->Move();
+    EXPECT_EQ(u->Color, c.colour);
+    EXPECT_EQ(u->FreezeAmount, c.freezeAfter);
+    EXPECT_EQ(u->HitFlash, c.flashAfter);
+    u->Free();
+  }
+}
+
+TEST_F(EnemyTest, FrozenUnitStandsStillFiftyTicksAndMakesFrostOnEvenTicks) {
+  auto* u = MakeUnit<RecordingUnit>(enemies, {500, 100}, 100);
+  u->FreezeAmount = 150;
+  u->VX = -2;
+  u->WeaponCount = 1;
+  MakeType(4);
+  u->Weapons[1].Kind = 4;
+  u->Weapons[1].InRow = true;
+  u->Weapons[1].ReloadTime = 10;
+  int frost = 0;
+  for (int tick = 1; tick <= 50; ++tick) {
+    FrameCounter = tick;
+    const int before = particles->Count();
+    u->Move();
+    frost += particles->Count() - before;
+    EXPECT_FLOAT_EQ(u->X, 500) << tick;
+    EXPECT_EQ(u->Color, 0xFFFF0000u) << tick;
+  }
+  EXPECT_EQ(frost, 25);
+  EXPECT_TRUE(u->shots.empty());
+  EXPECT_EQ(u->Weapons[1].ReloadTimer, 0);
+  EXPECT_EQ(u->FreezeAmount, 100);
+  FrameCounter = 51;
+  u->Move();  // 100 -> 99 first, so it moves (slowed to almost nothing) again
+  EXPECT_EQ(u->FreezeAmount, 99);
+  EXPECT_LT(u->X, 500);
+  EXPECT_EQ(u->Weapons[1].ReloadTimer, 1);
+}
+
+TEST_F(EnemyTest, StopLineWithTwoBosses) {
+  auto* a = MakeUnit(enemies, {520, 100}, 10);
+  auto* b = MakeUnit(enemies, {700, 100}, 10);
+  auto* escort = MakeUnit(enemies, {300, 100}, 10);
+  a->BossStopX = 500;
+  b->BossStopX = 600;
+  a->MoveMode = b->MoveMode = escort->MoveMode = 8;  // no movement rule
+  a->Move();
+  b->Move();
+  EXPECT_FALSE(ScrollStopped);
+  a->X = 499;
+  a->Move();
+  EXPECT_TRUE(ScrollStopped);
+  EXPECT_TRUE(a->BossReached);
+  escort->Hit(10);
+  EXPECT_TRUE(ScrollStopped);  // an escort's death leaves the stop alone
+  b->X = 599;
+  b->Move();
+  a->Hit(10);
+  EXPECT_FALSE(ScrollStopped);  // released by the boss that reached its line
+  EXPECT_EQ(a->BossStopX, 0);
+  a->Move();                    // the dead boss still moves this tick ...
+  EXPECT_FALSE(ScrollStopped);  // ... without setting the stop again
+  b->Move();
+  EXPECT_TRUE(ScrollStopped);  // the other boss holds it again on its next tick
+}
+
+TEST_F(EnemyTest, TypesNineAndTenBob) {
+  for (int type : {9, 10}) {
+    SCOPED_TRACE(type);
+    auto* u = MakeUnit(enemies, {500, 100});
+    u->Kind = type;
+    u->Phase = 13;
+    u->VX = -0.5f;
+    u->MoveMode = 0;
+    FrameCounter = 400;
+    u->Move();
+    const int32_t n = ((400 + 13) / (type == 9 ? 7 : 50)) % 360;
+    EXPECT_FLOAT_EQ(u->VY, float(std::sin(double(n)) / 3));
+    if (type == 10) {
+      EXPECT_EQ(u->VX, 0);
+    } else {
+      EXPECT_FLOAT_EQ(u->VX, -0.52f);  // the movement mode still acts on x
+    }
+    EXPECT_FLOAT_EQ(u->Y, 100 + float(std::sin(double(n)) / 3));
+    u->Free();
+  }
+}
+
+TEST_F(EnemyTest, SpriteLayersWrapOrTurnBack) {
+  auto* u = MakeUnit(enemies, {500, 100});
+  u->LayerCount = 2;
+  u->Layers[1].FrameCount = 3;
+  u->Layers[1].FrameTime = 1;  // every second tick
+  u->Layers[2].FrameCount = 3;
+  u->Layers[2].FrameTime = 0;
+  u->Layers[2].FrameRepeat = true;
+  std::vector<int> l1, l2;
+  for (int i = 0; i < 8; ++i) {
+    u->Move();
+    l1.push_back(u->Layers[1].Frame);
+    l2.push_back(u->Layers[2].Frame);
+  }
+  EXPECT_EQ(l1, (std::vector<int>{0, 1, 1, 2, 2, 0, 0, 1}));
+  EXPECT_EQ(l2, (std::vector<int>{1, 2, 1, 0, 1, 2, 1, 0}));
+  u->Layers[1].FrameBack = true;
+  u->Layers[1].Frame = 0;
+  u->Layers[1].FrameTimer = 1;
+  u->Move();
+  EXPECT_EQ(u->Layers[1].Frame, 2);
+}
+
+TEST_F(EnemyTest, MuzzlesFollowTheWeaponOffsets) {
+  auto* u = MakeUnit<RecordingUnit>(enemies, {500, 100});
+  MakeType(2);
+  u->WeaponCount = 2;
+  u->Weapons[1] = RWeapon{};
+  u->Weapons[1].X = 7;
+  u->Weapons[1].Y = 9;
+  u->Weapons[1].Kind = 2;
+  u->Weapons[1].InRow = true;
+  u->Weapons[1].ShotsInRow = 1;
+  u->Weapons[1].ReloadTimer = 5;
+  u->Weapons[2].X = 1;
+  u->Weapons[2].Y = 2;
+  u->Move();
+  EXPECT_EQ(u->Weapons[2].MuzzleX, 1);
+  EXPECT_EQ(u->Weapons[2].MuzzleY, 2);
+  ASSERT_EQ(u->shots.size(), 1u);
+  EXPECT_EQ(u->shots[0].ox, 7);
+  EXPECT_EQ(u->shots[0].oy, 9);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Turrets of a unit and its death
+
+TEST_F(EnemyTest, AddTurretMakesAnAttachedTurretNamedAfterTheUnit) {
+  auto* u = MakeUnit(enemies, {500, 100});
+  u->AimAtMouse = true;
+  u->Mirrored = true;
+  u->TurretCount = 1;
+  u->AddTurret(1);
+  TTurret* t = u->Turrets[1].Turret;
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Manager, &enemies);
+  EXPECT_EQ(t->Image, images.Find("unit_turret1"));
+  EXPECT_TRUE(t->Attached);
+  EXPECT_TRUE(t->AimAtMouse);
+  EXPECT_TRUE(t->Mirrored);
+  EXPECT_EQ(u->Turrets[1].PosX, 0);
+
+  const int before = enemies.Count();
+  t->AddTurret(1);  // a turret gets no turrets
+  EXPECT_EQ(enemies.Count(), before);
+  u->AddTurret(9);  // no such mount
+  EXPECT_EQ(enemies.Count(), before);
+}
+
+TEST_F(EnemyTest, TurretsArePlacedAndTintedByTheirUnit) {
+  auto* u = MakeUnit(enemies, {500, 100});
+  u->TurretCount = 1;
+  u->AddTurret(1);
+  u->Turrets[1].PosX = 10;
+  u->Turrets[1].PosY = 4;
+  u->MoveMode = 8;
+  u->HitFlash = 10;
+  u->Move();
+  TTurret* t = u->Turrets[1].Turret;
+  EXPECT_FLOAT_EQ(t->X, 510);
+  EXPECT_FLOAT_EQ(t->Y, 104);
+  EXPECT_EQ(t->Color, u->Color);
+  EXPECT_EQ(t->HitFlash, 9);
+  u->Mirrored = true;
+  u->Move();
+  EXPECT_FLOAT_EQ(t->X, 500 + 64 - 10 - 16);
+  EXPECT_TRUE(t->Mirrored);
+}
+
+TEST_F(EnemyTest, DeathFreesTheTurretsAndFiresEvenlySpacedDeathShots) {
+  auto* u = MakeUnit<RecordingUnit>(enemies, {500, 100}, 10);
+  u->TurretCount = 2;
+  u->AddTurret(1);
+  u->AddTurret(2);
+  EXPECT_EQ(unitworld::CountTurrets(enemies), 2);
+  MakeType(6);
+  u->ExplodeKind = 6;
+  u->ExplodeCount = 3;
+  u->Trash = true;
+  u->DefeatDeath = true;
+  u->Hit(20);
+  EXPECT_EQ(unitworld::CountTurrets(enemies), 0);
+  EXPECT_EQ(u->TurretCount, 0);
+  EXPECT_EQ(u->Turrets[1].Turret, nullptr);
+  ASSERT_EQ(u->shots.size(), 3u);
+  const double angles[] = {120, 240, 360};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(u->shots[i].kind, 6);
+    EXPECT_EQ(u->shots[i].direction, 0);
+    EXPECT_EQ(u->shots[i].angle, angles[i]);
+    EXPECT_EQ(u->shots[i].spread, 5);
+    EXPECT_EQ(u->shots[i].ox, 32);
+    EXPECT_EQ(u->shots[i].oy, 16);
+    EXPECT_TRUE(u->shots[i].friendlyShots);
+  }
+  EXPECT_FALSE(u->FriendlyShots);
+  EXPECT_TRUE(GameOver);
+}
+
+TEST_F(EnemyTest, RandomDeathShotsAndMissingDeathShotKindsAreSkipped) {
+  auto* r = MakeUnit<RecordingUnit>(enemies, {500, 100}, 10);
+  MakeType(6);
+  r->ExplodeKind = 6;
+  r->ExplodeCount = 2;
+  r->Randomize = true;
+  plat::SeedRandom(99);
+  const int32_t a1 = plat::Random(360);
+  const int32_t a2 = plat::Random(360);
+  plat::SeedRandom(99);
+  r->Hit(10);
+  ASSERT_EQ(r->shots.size(), 2u);
+  EXPECT_EQ(r->shots[0].angle, a1);
+  EXPECT_EQ(r->shots[1].angle, a2);
+  EXPECT_FALSE(r->shots[0].friendlyShots);
+
+  for (int kind : {0, 11, 201, -1}) {
+    auto* u = MakeUnit<RecordingUnit>(enemies, {500, 100}, 10);
+    u->ExplodeKind = kind;
+    u->ExplodeCount = 4;
+    u->Hit(10);
+    EXPECT_TRUE(u->Dead);
+    EXPECT_TRUE(u->shots.empty()) << kind;
+  }
+  EXPECT_FALSE(GameOver);
+}
+
+TEST_F(EnemyTest, AFreedLiqueurUnitIsForgotten) {
+  auto* u = MakeUnit(friendly, {500, 100});
+  LiqueurUnit = u;
+  u->Free();
+  FlushGraveyard();
+  EXPECT_EQ(LiqueurUnit, nullptr);
+}
+
+TEST_F(EnemyTest, UnitAndTurretsMayBeDestroyedInEitherOrder) {
+  // Clearing the list destroys turret and owner in one batch.
+  auto* u = MakeUnit(enemies, {500, 100});
+  u->TurretCount = 2;
+  u->AddTurret(1);
+  u->AddTurret(2);
+  enemies.Clear();
+  EXPECT_EQ(enemies.Count(), 0);
+  // A unit freed without dying takes its turrets with it.
+  auto* v = MakeUnit(enemies, {500, 100});
+  v->TurretCount = 1;
+  v->AddTurret(1);
+  v->Free();
+  FlushGraveyard();
+  EXPECT_EQ(enemies.Count(), 0);
+  // A turret freed on its own leaves its mount empty.
+  auto* w = MakeUnit(enemies, {500, 100});
+  w->TurretCount = 1;
+  w->AddTurret(1);
+  w->Turrets[1].Turret->Free();
+  FlushGraveyard();
+  EXPECT_EQ(w->Turrets[1].Turret, nullptr);
+  w->Move();
+  w->Draw();
+}
