@@ -303,7 +303,7 @@ TPreObjekt* TManager::Collide(TPreObjekt* Obj) {
     ++CollideCalls;
     if (CollideCalls <= WarmUp) return nullptr;
   }
-  if (!Obj) return nullptr;
+  if (!Obj || Obj->IsFreed()) return nullptr;
   double best = 99999.0;
   TPreObjekt* result = nullptr;
   Walk_([&](TPreObjekt* m) {

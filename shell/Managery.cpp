@@ -17,6 +17,7 @@ void DeleteList(TManager*& list) {
   list = nullptr;
 }
 
+// The emplacement as a list member (nullptr while the game objects are built without it).
 TPreObjekt* ShipObject() {
 #if __has_include("PlayerShip.h")
   return PlayerShip;

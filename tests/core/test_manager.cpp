@@ -657,6 +657,16 @@ TEST_F(ManagerTest, CollideReportsNoMemberThatWasFreed) {
   FlushGraveyard();
 }
 
+TEST_F(ManagerTest, AFreedObjectIsNotTested) {
+  Warm(list);
+  Make(list, "a", 0, 0);
+  auto* obj = Make(other, "obj", 0, 0);
+  obj->Free();
+  EXPECT_EQ(list.Collide(obj), nullptr);
+  EXPECT_TRUE(Meetings(log).empty());
+  FlushGraveyard();
+}
+
 TEST_F(ManagerTest, ClearInsideAWalkIsSafe) {
   Make(list, "a", 0, 0);
   auto* b = Make(list, "b", 0, 0);
