@@ -5,32 +5,20 @@
 
 #include "Canvas.h"
 #include "Effects.h"
+#include "Enemy.h"
 #include "Images.h"
 #include "Numbers.h"
 #include "Particles.h"
-#if __has_include("Enemy.h")
-#include "Enemy.h"
-#define KORVATAN_HAVE_ENEMY 1
-#endif
-#if __has_include("PlayerShip.h")
 #include "PlayerShip.h"
-#define KORVATAN_HAVE_PLAYERSHIP 1
-#endif
 
 TPreObjekt* LiveLiqueurUnit() {
-#ifdef KORVATAN_HAVE_ENEMY
   TPreObjekt* unit = LiqueurUnit;
   if (unit && !unit->IsFreed()) return unit;
-#endif
   return nullptr;
 }
 
 void ForgetLiqueurUnit(const TPreObjekt* obj) {
-#ifdef KORVATAN_HAVE_ENEMY
   if (LiqueurUnit && static_cast<const TPreObjekt*>(LiqueurUnit) == obj) LiqueurUnit = nullptr;
-#else
-  (void)obj;
-#endif
 }
 
 TBonus::TBonus(TManager* manager, const plat::Point2& position, int32_t kind)
@@ -96,15 +84,11 @@ void TBonus::Collect() {
   switch (PickupKind) {
     case 1:
       text = "+ 20$";
-#ifdef KORVATAN_HAVE_PLAYERSHIP
       if (PlayerShip) PlayerShip->AddPickupMoney(20);
-#endif
       break;
     case 2:
       text = "+ 30$";
-#ifdef KORVATAN_HAVE_PLAYERSHIP
       if (PlayerShip) PlayerShip->AddPickupMoney(30);
-#endif
       break;
     case 3:
       text = czech ? "+10% lik\xE9ru" : "+10% Kelvast";
@@ -114,9 +98,7 @@ void TBonus::Collect() {
       break;
     case 4:
       text = czech ? "+60 energie" : "+60 energy";
-#ifdef KORVATAN_HAVE_PLAYERSHIP
       if (PlayerShip) PlayerShip->AddSpecialEnergy(60);
-#endif
       break;
     default:
       break;

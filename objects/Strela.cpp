@@ -9,10 +9,7 @@
 #include "Images.h"
 #include "Numbers.h"
 #include "Particles.h"
-#if __has_include("PlayerShip.h")
 #include "PlayerShip.h"
-#define KORVATAN_HAVE_PLAYERSHIP 1
-#endif
 
 namespace {
 
@@ -96,14 +93,12 @@ void TStrela::Move() {
       bool haveTarget = false;
       double px = 0, py = 0;
       if (HomingTarget == 1) {
-#ifdef KORVATAN_HAVE_PLAYERSHIP
         if (PlayerShip) {
           const TPreObjekt* ship = PlayerShip;
           px = CentreX(ship);
           py = CentreY(ship);
           haveTarget = true;
         }
-#endif
       } else {
         TManager* targets = Manager ? Manager->TargetManager : nullptr;
         if (TPreObjekt* target = targets ? targets->FindNearest(this, Homing) : nullptr) {
@@ -156,12 +151,10 @@ void TStrela::Move() {
 
   if (Vampire > 0 && haveDelta && Vampire > std::sqrt(dx * dx + dy * dy)) {
     Dead = true;
-#ifdef KORVATAN_HAVE_PLAYERSHIP
     if (PlayerShip) {
       PlayerShip->Energy = PlayerShip->Energy + 10;
       if (PlayerShip->Energy > PlayerShip->MaxEnergy) PlayerShip->Energy = PlayerShip->MaxEnergy;
     }
-#endif
   }
 
   if (HasGravity) Angle = std::atan2(double(VY), double(VX)) / kDegToRad - 90;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "ShotWorld.h"
+#include "platform/Headless.h"
 
 using shotworld::Dummy;
 
@@ -531,4 +532,143 @@ TEST_F(StrelaImpact, CanCollideVotes) {
   s->Hit(50);
   EXPECT_DOUBLE_EQ(body->HP, hp);
   EXPECT_FALSE(s->Dead);
+}
+
+namespace {
+
+// Shots drawn by the headless renderer and read back.
+class StrelaDraw : public testutil::HeadlessTest {
+ protected:
+  void SetUp() override {
+    testutil::HeadlessTest::SetUp();
+    ResetGameState();
+    list.Canvas = canvas.get();
+    list.Images = images.get();
+    // 16 x 8: the left half red, the right half green.
+    plat::Picture pic = testutil::Solid(16, 8, 0xFF0000FF);
+    testutil::Paint(pic, 8, 0, 8, 8, 0xFF00FF00);
+    Add(pic, 16, 8, "shot");
+  }
+  void TearDown() override {
+    list.Clear();
+    ResetGameState();
+    testutil::HeadlessTest::TearDown();
+  }
+  TStrela* Shot(int mode, double angle) {
+    auto* s = new TStrela(&list, {100, 100});
+    s->Image = images->Find("shot");
+    s->DrawMode = mode;
+    s->Angle = angle;
+    s->Frame = 0;
+    return s;
+  }
+  plat::Picture Draw(TStrela* s) {
+    device.Clear(0xFF000000);
+    s->Draw();
+    device.EndScene();
+    return Frame();
+  }
+  TManager list;
+};
+
+constexpr plat::Color kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlack = 0xFF000000;
+
+}  // namespace
+
+TEST_F(StrelaDraw, DrawModes) {
+  struct Probe {
+    int x, y;
+    plat::Color c;
+  };
+  struct {
+    int mode;
+    double angle;
+    std::vector<Probe> probes;
+  } cases[] = {
+      // As it is, top-left corner at (100, 100).
+      {2, 33, {{103, 104, kRed}, {112, 104, kGreen}, {117, 104, kBlack}}},
+      // Mirrored.
+      {1, 33, {{103, 104, kGreen}, {112, 104, kRed}}},
+      // Turned to the heading about the centre (108, 104): 270 + 90 is no turn.
+      {0, 270, {{103, 104, kRed}, {112, 104, kGreen}}},
+      // Heading 0 (moving down): a quarter turn clockwise, the right end at the bottom.
+      {0, 0, {{108, 99, kRed}, {108, 109, kGreen}, {103, 104, kBlack}}},
+      // Fired up: a quarter turn counter-clockwise whatever the heading.
+      {3, 0, {{108, 99, kGreen}, {108, 109, kRed}}},
+      {3, 123, {{108, 99, kGreen}, {108, 109, kRed}}},
+      // Fired down: a quarter turn clockwise.
+      {4, 77, {{108, 99, kRed}, {108, 109, kGreen}}},
+      // Anything else: nothing.
+      {5, 0, {{103, 104, kBlack}, {112, 104, kBlack}, {108, 104, kBlack}}},
+  };
+  for (const auto& c : cases) {
+    TStrela* s = Shot(c.mode, c.angle);
+    const plat::Picture f = Draw(s);
+    for (const auto& p : c.probes)
+      EXPECT_TRUE(testutil::Near(testutil::At(f, p.x, p.y), p.c))
+          << "mode " << c.mode << " angle " << c.angle << " at " << p.x << "," << p.y;
+    s->Free();
+  }
+}
+
+TEST_F(StrelaDraw, ScaleAndColourOfTheSprite) {
+  TStrela* s = Shot(2, 0);
+  s->Scale = 2;
+  plat::Picture f = Draw(s);
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 130, 114), kGreen));
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 110, 114), kRed));
+  // $211 multiplies by the colour; $210 ignores it.
+  s->Scale = 1;
+  s->Color = 0xFF000000 | 0x0000FF;
+  s->DrawFx = 0x211;
+  f = Draw(s);
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 112, 104), kBlack));
+  s->DrawFx = 0x210;
+  f = Draw(s);
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 112, 104), kGreen));
+}
+
+TEST_F(StrelaDraw, BeamIsStretchedToItsLength) {
+  TStrela* s = Shot(0, 0);
+  s->Beam = true;
+  s->BeamLength = 200;
+  s->Color = 0;  // plays no part
+  s->Scale = 3;
+  const plat::Picture f = Draw(s);
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 150, 104), kRed));
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 250, 104), kGreen));
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 305, 104), kBlack));
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 150, 109), kBlack));
+}
+
+TEST_F(StrelaDraw, BeamPatternFollowsTheFrameCounter) {
+  plat::Picture pic = testutil::Solid(32, 8, 0xFF0000FF);  // pattern 0 red, 1 green
+  testutil::Paint(pic, 16, 0, 16, 8, 0xFF00FF00);
+  Add(pic, 16, 8, "beam2");
+  TStrela* s = Shot(0, 0);
+  s->Image = images->Find("beam2");
+  s->Beam = true;
+  s->BeamLength = 50;
+  struct {
+    int frameCounter, frameTime;
+    plat::Color c;
+  } cases[] = {{10, 5, kRed},  {14, 5, kRed},  {15, 5, kGreen},
+               {5, 5, kGreen}, {3, 0, kGreen}, {4, 1, kRed}};
+  for (const auto& c : cases) {
+    FrameCounter = c.frameCounter;
+    s->FrameTime = c.frameTime;
+    EXPECT_TRUE(testutil::Near(testutil::At(Draw(s), 120, 104), c.c))
+        << c.frameCounter << "/" << c.frameTime;
+  }
+}
+
+TEST_F(StrelaDraw, ShotsWithoutPictureDrawNothing) {
+  TStrela* s = Shot(2, 0);
+  s->NoImage = true;
+  EXPECT_TRUE(testutil::Near(testutil::At(Draw(s), 103, 104), kBlack));
+  s->NoImage = false;
+  s->Image = nullptr;
+  EXPECT_TRUE(testutil::Near(testutil::At(Draw(s), 103, 104), kBlack));
+  s->Beam = true;
+  EXPECT_TRUE(testutil::Near(testutil::At(Draw(s), 103, 104), kBlack));
 }
