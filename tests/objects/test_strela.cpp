@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "PlayerShip.h"
 #include "ShotWorld.h"
 #include "platform/Headless.h"
 
@@ -184,6 +185,29 @@ TEST_F(StrelaMove, HomingWithoutTargetFliesStraight) {
   s->Move();
   EXPECT_DOUBLE_EQ(s->Angle, 10);
   EXPECT_FALSE(s->Dead);  // no vampire test without a homing target
+}
+
+TEST_F(StrelaMove, VampireShotHomingOnTheEmplacement) {
+  auto* ship = new TPlayerShip(&player, {100, 600});
+  PlayerShip = ship;
+  ship->Image = nullptr;  // its centre is its corner
+  ship->MaxEnergy = 100;
+  ship->Energy = 95;
+  TStrela* s = MakeShot(enemyShots, {900, 100});
+  s->Homing = 1;  // radius plays no part for the emplacement
+  s->HomingTarget = 1;
+  s->HomingAngleVel = 2;
+  s->Vampire = 30;
+  s->Angle = 0;
+  s->Move();
+  EXPECT_FALSE(s->Dead);
+  EXPECT_NEAR(s->Angle, 2, 1e-9);  // wanted heading about 55 degrees: turning toward it
+  s->X = 100 - 8 + 20;             // centre 20 pixels right of the emplacement's
+  s->Y = 600 - 8;
+  s->Move();
+  EXPECT_TRUE(s->Dead);
+  EXPECT_DOUBLE_EQ(ship->Energy, 100);
+  PlayerShip = nullptr;
 }
 
 TEST_F(StrelaMove, SpiralTurnsForItsTicks) {
