@@ -30,6 +30,10 @@ void SetTextureMode(SDL_Texture* tex, SDL_BlendMode mode) {
 
 // Consecutive quads sharing a texture and a blend mode go to the renderer in one call.
 struct Canvas::Batch {
+  // Untextured draws use a white texel: the software renderer blends textured geometry with
+  // every blend mode, untextured geometry only with alpha blending.
+  Picture whitePicture;
+  void* white = nullptr;
   void* texture = nullptr;
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
   std::vector<SDL_Vertex> verts;
@@ -37,11 +41,14 @@ struct Canvas::Batch {
 };
 
 Canvas::Canvas(Device* device) : device_(device), batch_(std::make_unique<Batch>()) {
+  batch_->whitePicture.width = batch_->whitePicture.height = 1;
+  batch_->whitePicture.pixels = {255, 255, 255, 255};
   if (device_) device_->SetFlushHook([this] { Flush(); });
 }
 
 Canvas::~Canvas() {
   if (device_) device_->SetFlushHook(nullptr);
+  sdl::DestroyTexture(batch_->white);
 }
 
 void Canvas::Flush() {
@@ -50,15 +57,20 @@ void Canvas::Flush() {
   auto* r = device_ ? static_cast<SDL_Renderer*>(device_->renderer) : nullptr;
   if (r) {
     auto* tex = static_cast<SDL_Texture*>(b.texture);
-    if (tex) {
+    const Picture* pic = nullptr;
+    bool dropAlpha = false;
+    auto* screen = static_cast<SDL_Surface*>(device_->surface);
+    if (screen && sdl::TextureSource(tex, pic, dropAlpha)) {
+      // Headless: draw the quads ourselves once the renderer's queue has reached the screen.
+      SDL_RenderFlush(r);
+      sdl::RasterQuads(screen, *pic, dropAlpha, b.mode, b.verts.data(), b.verts.size());
+    } else {
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex, 255);
       SetTextureMode(tex, b.mode);
-    } else if (SDL_SetRenderDrawBlendMode(r, b.mode) != 0) {
-      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(r, tex, b.verts.data(), int(b.verts.size()), b.indices.data(),
+                         int(b.indices.size()));
     }
-    SDL_RenderGeometry(r, tex, b.verts.data(), int(b.verts.size()), b.indices.data(),
-                       int(b.indices.size()));
   }
   b.verts.clear();
   b.indices.clear();
@@ -68,10 +80,20 @@ void Canvas::Geometry(void* texture, bool opaqueTexture, int effect, const Point
                       const Color colors[4], float u0, float v0, float u1, float v1) {
   if (!device_ || !device_->renderer) return;
   sdl::Effect e = sdl::DecodeEffect(effect);
+  bool untextured = !texture;
+  if (untextured) {
+    if (!sdl::IsLiveTexture(batch_->white))
+      sdl::CreateTexture(static_cast<SDL_Renderer*>(device_->renderer), batch_->whitePicture, false,
+                         &batch_->white);
+    texture = batch_->white;
+    if (!texture) return;
+    u0 = v0 = 0;
+    u1 = v1 = 1;
+  }
   SDL_Color c[4];
   bool opaque = !texture || opaqueTexture;
   for (int i = 0; i < 4; ++i) {
-    c[i] = sdl::ToSdl(texture && !e.modulate ? kWhite : colors[i]);
+    c[i] = sdl::ToSdl(!untextured && !e.modulate ? kWhite : colors[i]);
     if (c[i].a != 255) opaque = false;
   }
   SDL_BlendMode mode = sdl::BlendModeFor(e, opaque);
@@ -93,7 +115,7 @@ void Canvas::Rect(int x0, int y0, int x1, int y1, const Color colors[4], int eff
                        {float(x1), float(y0)},
                        {float(x1), float(y1)},
                        {float(x0), float(y1)}};
-  Geometry(nullptr, true, effect, q, colors, 0, 0, 0, 0);
+  Geometry(nullptr, true, effect, q, colors, 0, 0, 1, 1);
 }
 
 void Canvas::Draw(const Image* img, int pattern, float x, float y, int effect) {
@@ -185,7 +207,7 @@ void Canvas::DrawTexturedQuad(void* texture, int texW, int texH, bool opaque, fl
 }
 
 void Canvas::FillQuad(const Point2 corners[4], const Color colors[4], int effect) {
-  Geometry(nullptr, true, effect, corners, colors, 0, 0, 0, 0);
+  Geometry(nullptr, true, effect, corners, colors, 0, 0, 1, 1);
 }
 
 void Canvas::FillRect(float x, float y, float w, float h, Color color, int effect) {

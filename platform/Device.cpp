@@ -69,6 +69,7 @@ int Device::Initialize() {
     SDL_SetRelativeMouseMode(SDL_TRUE);
   }
   renderer = r;
+  surface = impl_->surface;
   impl_->up = true;
   impl_->active = true;
   int code = 0;
@@ -85,6 +86,7 @@ void Device::Finalize() {
   renderer = nullptr;
   if (impl_->surface) SDL_FreeSurface(impl_->surface);
   impl_->surface = nullptr;
+  surface = nullptr;
   if (window) {
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_DestroyWindow(static_cast<SDL_Window*>(window));

@@ -55,6 +55,7 @@ class Device {
 
   void* renderer = nullptr;  // backend renderer, for the canvas and textures
   void* window = nullptr;
+  void* surface = nullptr;  // the headless screen the software renderer draws into
 
  private:
   struct Impl;

@@ -109,6 +109,14 @@ bool IsLiveTexture(void* texture) {
   return texture && Registry().count(texture) != 0;
 }
 
+bool TextureSource(void* texture, const Picture*& pic, bool& dropAlpha) {
+  auto it = Registry().find(texture);
+  if (it == Registry().end()) return false;
+  pic = it->second.source;
+  dropAlpha = it->second.dropAlpha;
+  return true;
+}
+
 bool IsOpaque(const Picture& pic) {
   if (!pic.hasAlpha) return true;
   for (size_t i = 3; i < pic.pixels.size(); i += 4)

@@ -18,6 +18,15 @@ void ForgetRenderer(SDL_Renderer* renderer);
 // Rebuilds every texture of a renderer from its picture (after SDL_RENDER_DEVICE_RESET).
 void RebuildTextures(SDL_Renderer* renderer);
 bool IsLiveTexture(void* texture);
+// The picture a texture was made from; false for an unknown texture.
+bool TextureSource(void* texture, const Picture*& pic, bool& dropAlpha);
+
+// Draws quads (four vertices each: triangles 0-1-2 and 0-2-3) straight into a 32-bit
+// ARGB8888 surface, sampling the picture at the nearest texel (kept inside each quad's own
+// source rectangle) and modulating by the vertex colours. Used on the software renderer,
+// whose own geometry path spends far more per small quad.
+void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_BlendMode mode,
+                 const SDL_Vertex* verts, size_t count);
 
 // Every pixel has alpha 255 (or alpha is dropped).
 bool IsOpaque(const Picture& pic);

@@ -1,0 +1,251 @@
+#include <algorithm>
+#include <cmath>
+
+#include "SdlBackend.h"
+
+namespace plat::sdl {
+
+namespace {
+
+struct V {
+  float x, y, u, v, r, g, b, a;
+};
+
+inline uint32_t Div255(uint32_t v) {
+  return (v + 1 + (v >> 8)) >> 8;
+}
+
+// One attribute's value as a plane over the screen: value = c + dx * x + dy * y.
+struct Plane {
+  float c = 0, dx = 0, dy = 0;
+  float At(float x, float y) const { return c + dx * x + dy * y; }
+};
+
+Plane MakePlane(const V& p0, const V& p1, const V& p2, float a0, float a1, float a2, float area) {
+  Plane pl;
+  pl.dx = ((a1 - a0) * (p2.y - p0.y) - (a2 - a0) * (p1.y - p0.y)) / area;
+  pl.dy = ((a2 - a0) * (p1.x - p0.x) - (a1 - a0) * (p2.x - p0.x)) / area;
+  pl.c = a0 - pl.dx * p0.x - pl.dy * p0.y;
+  return pl;
+}
+
+struct Target {
+  uint32_t* pixels;
+  int pitch, w, h;
+};
+
+struct Texture {
+  const uint8_t* px;
+  int w, h;
+  bool dropAlpha;
+  int lo_x, hi_x, lo_y, hi_y;  // texel clamp of the current quad
+};
+
+template <SDL_BlendMode M>
+inline void Put(uint32_t& d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
+  if constexpr (M == SDL_BLENDMODE_NONE) {
+    d = (sa << 24) | (sr << 16) | (sg << 8) | sb;
+    return;
+  } else {
+    uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+    if constexpr (M == SDL_BLENDMODE_ADD) {
+      dr = std::min(255u, dr + Div255(sr * sa));
+      dg = std::min(255u, dg + Div255(sg * sa));
+      db = std::min(255u, db + Div255(sb * sa));
+    } else if constexpr (M == SDL_BLENDMODE_MOD) {
+      dr = Div255(sr * dr);
+      dg = Div255(sg * dg);
+      db = Div255(sb * db);
+    } else {
+      if (sa == 0) return;
+      uint32_t ia = 255 - sa;
+      dr = Div255(sr * sa + dr * ia);
+      dg = Div255(sg * sa + dg * ia);
+      db = Div255(sb * sa + db * ia);
+      da = sa + Div255(da * ia);
+    }
+    d = (da << 24) | (dr << 16) | (dg << 8) | db;
+  }
+}
+
+inline uint32_t Channel(float f) {
+  return uint32_t(std::clamp(f, 0.0f, 255.0f) + 0.5f);
+}
+
+// A convex polygon of n (3 or 4) vertices whose attributes are affine over it (planes taken
+// from its first three vertices). A pixel belongs to it when its centre lies inside or on
+// an edge.
+template <SDL_BlendMode M, bool Uniform>
+void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
+  float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+  if (!(std::fabs(area) > 1e-6f)) return;
+  float sign = area > 0 ? 1.0f : -1.0f;
+  // Edge i from p[i] to p[i+1]: e(x, y) = a x + b y + c, >= 0 inside.
+  float ea[4], eb[4], ec[4];
+  float minY = p[0].y, maxY = p[0].y;
+  for (int i = 0; i < n; ++i) {
+    const V& a = p[i];
+    const V& b = p[(i + 1) % n];
+    ea[i] = -(b.y - a.y) * sign;
+    eb[i] = (b.x - a.x) * sign;
+    ec[i] = -(ea[i] * a.x + eb[i] * a.y);
+    minY = std::min(minY, a.y);
+    maxY = std::max(maxY, a.y);
+  }
+  const Plane pu = MakePlane(p[0], p[1], p[2], p[0].u, p[1].u, p[2].u, area);
+  const Plane pv = MakePlane(p[0], p[1], p[2], p[0].v, p[1].v, p[2].v, area);
+  Plane pr, pg, pb, pa;
+  if constexpr (!Uniform) {
+    pr = MakePlane(p[0], p[1], p[2], p[0].r, p[1].r, p[2].r, area);
+    pg = MakePlane(p[0], p[1], p[2], p[0].g, p[1].g, p[2].g, area);
+    pb = MakePlane(p[0], p[1], p[2], p[0].b, p[1].b, p[2].b, area);
+    pa = MakePlane(p[0], p[1], p[2], p[0].a, p[1].a, p[2].a, area);
+  }
+  const uint32_t cr = uint32_t(p[0].r), cg = uint32_t(p[0].g), cb = uint32_t(p[0].b),
+                 ca = uint32_t(p[0].a);
+  const bool white = (cr & cg & cb & ca) == 255;
+  int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
+  int y1 = std::min(t.h - 1, int(std::floor(maxY - 0.5f)));
+  for (int y = y0; y <= y1; ++y) {
+    float fy = float(y) + 0.5f;
+    float xl = -1e30f, xr = 1e30f;
+    bool empty = false;
+    for (int i = 0; i < n; ++i) {
+      float val = eb[i] * fy + ec[i];
+      if (ea[i] > 0)
+        xl = std::max(xl, -val / ea[i]);
+      else if (ea[i] < 0)
+        xr = std::min(xr, -val / ea[i]);
+      else if (val < 0)
+        empty = true;
+    }
+    if (empty) continue;
+    int x0 = std::max(0, int(std::ceil(xl - 0.5f)));
+    int x1 = std::min(t.w - 1, int(std::floor(xr - 0.5f)));
+    if (x0 > x1) continue;
+    float fx = float(x0) + 0.5f;
+    float u = pu.At(fx, fy), v = pv.At(fx, fy);
+    float r = 0, g = 0, b = 0, a = 0;
+    if constexpr (!Uniform) {
+      r = pr.At(fx, fy);
+      g = pg.At(fx, fy);
+      b = pb.At(fx, fy);
+      a = pa.At(fx, fy);
+    }
+    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) +
+                                                size_t(y) * size_t(t.pitch));
+    for (int x = x0; x <= x1; ++x) {
+      int tx = std::clamp(int(u), tex.lo_x, tex.hi_x);
+      int ty = std::clamp(int(v), tex.lo_y, tex.hi_y);
+      const uint8_t* s = tex.px + (size_t(ty) * size_t(tex.w) + size_t(tx)) * 4;
+      uint32_t sa = tex.dropAlpha ? 255u : s[3];
+      uint32_t sr = s[0], sg = s[1], sb = s[2];
+      if constexpr (Uniform) {
+        if (!white) {
+          sr = Div255(sr * cr);
+          sg = Div255(sg * cg);
+          sb = Div255(sb * cb);
+          sa = Div255(sa * ca);
+        }
+      } else {
+        sr = Div255(sr * Channel(r));
+        sg = Div255(sg * Channel(g));
+        sb = Div255(sb * Channel(b));
+        sa = Div255(sa * Channel(a));
+        r += pr.dx;
+        g += pg.dx;
+        b += pb.dx;
+        a += pa.dx;
+      }
+      Put<M>(row[x], sr, sg, sb, sa);
+      u += pu.dx;
+      v += pv.dx;
+    }
+  }
+}
+
+template <SDL_BlendMode M>
+void PolygonOf(const Target& t, const Texture& tex, const V* p, int n, bool uniform) {
+  if (uniform)
+    Polygon<M, true>(t, tex, p, n);
+  else
+    Polygon<M, false>(t, tex, p, n);
+}
+
+void Draw(const Target& t, const Texture& tex, SDL_BlendMode mode, const V* p, int n,
+          bool uniform) {
+  switch (mode) {
+    case SDL_BLENDMODE_NONE:
+      return PolygonOf<SDL_BLENDMODE_NONE>(t, tex, p, n, uniform);
+    case SDL_BLENDMODE_ADD:
+      return PolygonOf<SDL_BLENDMODE_ADD>(t, tex, p, n, uniform);
+    case SDL_BLENDMODE_MOD:
+      return PolygonOf<SDL_BLENDMODE_MOD>(t, tex, p, n, uniform);
+    default:
+      return PolygonOf<SDL_BLENDMODE_BLEND>(t, tex, p, n, uniform);
+  }
+}
+
+// Opposite corners sum alike: one affine map covers the whole quad.
+bool Parallelogram(const V* p) {
+  auto same = [](float a, float b, float tol) { return std::fabs(a - b) <= tol; };
+  return same(p[0].x + p[2].x, p[1].x + p[3].x, 1e-3f) &&
+         same(p[0].y + p[2].y, p[1].y + p[3].y, 1e-3f) &&
+         same(p[0].u + p[2].u, p[1].u + p[3].u, 1e-3f) &&
+         same(p[0].v + p[2].v, p[1].v + p[3].v, 1e-3f) &&
+         same(p[0].r + p[2].r, p[1].r + p[3].r, 0.5f) &&
+         same(p[0].g + p[2].g, p[1].g + p[3].g, 0.5f) &&
+         same(p[0].b + p[2].b, p[1].b + p[3].b, 0.5f) &&
+         same(p[0].a + p[2].a, p[1].a + p[3].a, 0.5f);
+}
+
+}  // namespace
+
+void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_BlendMode mode,
+                 const SDL_Vertex* verts, size_t count) {
+  if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || tex.width <= 0 || tex.height <= 0)
+    return;
+  if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_ADD && mode != SDL_BLENDMODE_MOD)
+    mode = SDL_BLENDMODE_BLEND;  // what the software renderer does with other modes
+  Target t{static_cast<uint32_t*>(dst->pixels), dst->pitch, dst->w, dst->h};
+  const SDL_Rect& clip = dst->clip_rect;
+  t.w = std::min(t.w, clip.x + clip.w);
+  t.h = std::min(t.h, clip.y + clip.h);
+  Texture tx{tex.pixels.data(), tex.width, tex.height, dropAlpha, 0, 0, 0, 0};
+  for (size_t q = 0; q + 4 <= count; q += 4) {
+    V p[4];
+    float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
+    bool uniform = true;
+    for (int i = 0; i < 4; ++i) {
+      const SDL_Vertex& s = verts[q + size_t(i)];
+      p[i] = {s.position.x,
+              s.position.y,
+              s.tex_coord.x * float(tex.width),
+              s.tex_coord.y * float(tex.height),
+              float(s.color.r),
+              float(s.color.g),
+              float(s.color.b),
+              float(s.color.a)};
+      minU = std::min(minU, p[i].u);
+      maxU = std::max(maxU, p[i].u);
+      minV = std::min(minV, p[i].v);
+      maxV = std::max(maxV, p[i].v);
+      const SDL_Color& c0 = verts[q].color;
+      if (s.color.r != c0.r || s.color.g != c0.g || s.color.b != c0.b || s.color.a != c0.a)
+        uniform = false;
+    }
+    tx.lo_x = std::clamp(int(std::floor(minU + 1e-3f)), 0, tex.width - 1);
+    tx.hi_x = std::clamp(int(std::ceil(maxU - 1e-3f)) - 1, tx.lo_x, tex.width - 1);
+    tx.lo_y = std::clamp(int(std::floor(minV + 1e-3f)), 0, tex.height - 1);
+    tx.hi_y = std::clamp(int(std::ceil(maxV - 1e-3f)) - 1, tx.lo_y, tex.height - 1);
+    if (Parallelogram(p)) {
+      Draw(t, tx, mode, p, 4, uniform);
+    } else {
+      const V second[3] = {p[0], p[2], p[3]};
+      Draw(t, tx, mode, p, 3, uniform);
+      Draw(t, tx, mode, second, 3, uniform);
+    }
+  }
+}
+
+}  // namespace plat::sdl

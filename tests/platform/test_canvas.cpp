@@ -1,0 +1,302 @@
+#include <cmath>
+
+#include "Headless.h"
+#include "Picture.h"
+
+using namespace plat;
+using testutil::At;
+using testutil::Near;
+using testutil::Paint;
+using testutil::Solid;
+
+namespace {
+
+constexpr Color kGrey = 0xFF646464;  // (100, 100, 100)
+constexpr Color kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000, kWhite = 0xFFFFFFFF,
+                kBlack = 0xFF000000;
+constexpr float kPi = 3.14159265358979f;
+
+class CanvasTest : public testutil::HeadlessTest {};
+
+// Source rgb with alpha a over destination d: the blending the effects promise.
+Color Blend(int r, int g, int b, int a, Color d) {
+  auto mix = [a](int s, int dst) {
+    return uint8_t(std::lround((s * a + dst * (255 - a)) / 255.0));
+  };
+  return MakeColor(mix(r, ColorR(d)), mix(g, ColorG(d)), mix(b, ColorB(d)));
+}
+Color Additive(int r, int g, int b, int a, Color d) {
+  auto add = [a](int s, int dst) {
+    return uint8_t(std::min(255L, std::lround(dst + s * a / 255.0)));
+  };
+  return MakeColor(add(r, ColorR(d)), add(g, ColorG(d)), add(b, ColorB(d)));
+}
+
+struct EffectCase {
+  const char* what;
+  Color picture;  // a 4 x 4 picture of one colour
+  Color color;    // the colour given to the draw
+  int effect;
+  Color expect;
+};
+
+TEST_F(CanvasTest, DrawEffectsOnKnownBackground) {
+  const EffectCase cases[] = {
+      {"blend, picture alone", MakeColor(200, 50, 0, 128), kWhite, fxBlend,
+       Blend(200, 50, 0, 128, kGrey)},
+      {"blend ignores the colour", MakeColor(200, 50, 0, 128), MakeColor(0, 0, 0, 10), fxBlend,
+       Blend(200, 50, 0, 128, kGrey)},
+      {"opaque picture is a straight copy", MakeColor(200, 50, 0, 255), kRed, fxBlend,
+       MakeColor(200, 50, 0)},
+      {"picture x colour", MakeColor(200, 50, 0, 128), MakeColor(128, 255, 255, 255), fxBlendMul,
+       Blend(200 * 128 / 255, 50, 0, 128, kGrey)},
+      {"colour alpha over an opaque picture", MakeColor(200, 50, 0, 255),
+       MakeColor(255, 255, 255, 128), fxBlendMul, Blend(200, 50, 0, 128, kGrey)},
+      {"additive", MakeColor(200, 50, 0, 128), kWhite, fxAdd, Additive(200, 50, 0, 128, kGrey)},
+      {"additive x colour", MakeColor(200, 200, 200, 255), MakeColor(255, 0, 128, 255), fxAdd,
+       Additive(200, 0, 100, 255, kGrey)},
+      {"additive saturates", kWhite, kWhite, fxAdd, kWhite},
+  };
+  for (const EffectCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    images->Clear();
+    Image* img = Add(Solid(4, 4, c.picture), 4, 4);
+    device.Clear(kGrey);
+    canvas->DrawEx(img, 0, 10, 10, 1.0f, c.color, false, c.effect);
+    Picture f = Frame();
+    EXPECT_TRUE(Near(At(f, 11, 11), c.expect, 3));
+    EXPECT_TRUE(Near(At(f, 9, 11), kGrey, 0));  // nothing beside it
+    EXPECT_TRUE(Near(At(f, 14, 11), kGrey, 0));
+  }
+}
+
+TEST_F(CanvasTest, UntexturedDrawsUseTheirColourUnderEveryEffect) {
+  const Color halfRed = MakeColor(255, 0, 0, 128);
+  const struct {
+    int effect;
+    Color expect;
+  } cases[] = {{fxBlend, Blend(255, 0, 0, 128, kGrey)},
+               {fxBlendMul, Blend(255, 0, 0, 128, kGrey)},
+               {fxAdd, Additive(255, 0, 0, 128, kGrey)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.effect);
+    device.Clear(kGrey);
+    canvas->FillRect(20, 20, 5, 5, halfRed, c.effect);
+    canvas->PutPixel(40.2f, 40.7f, halfRed, c.effect);
+    const Color quad[4] = {halfRed, halfRed, halfRed, halfRed};
+    const Point2 corners[4] = {{60, 60}, {70, 60}, {70, 70}, {60, 70}};
+    canvas->FillQuad(corners, quad, c.effect);
+    Picture f = Frame();
+    EXPECT_TRUE(Near(At(f, 22, 22), c.expect, 3));
+    EXPECT_TRUE(Near(At(f, 40, 41), c.expect, 3));  // the pixel lands at the rounded point
+    EXPECT_TRUE(Near(At(f, 41, 41), kGrey, 0));
+    EXPECT_TRUE(Near(At(f, 40, 40), kGrey, 0));
+    EXPECT_TRUE(Near(At(f, 65, 65), c.expect, 3));
+  }
+}
+
+TEST_F(CanvasTest, PatternsCutInReadingOrderAndClamp) {
+  // 8 x 8 picture of 4 x 4 patterns: red, green / blue, white.
+  Picture pic = Solid(9, 10, kBlack);  // the odd border is not a pattern
+  Paint(pic, 0, 0, 4, 4, kRed);
+  Paint(pic, 4, 0, 4, 4, kGreen);
+  Paint(pic, 0, 4, 4, 4, kBlue);
+  Paint(pic, 4, 4, 4, 4, kWhite);
+  Image* img = Add(pic, 4, 4);
+  ASSERT_EQ(img->PatternCount(), 4);
+  const struct {
+    int pattern;
+    Color expect;
+  } cases[] = {{0, kRed},  {1, kGreen}, {2, kBlue},  {3, kWhite},
+               {-5, kRed}, {4, kWhite}, {99, kWhite}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    device.Clear(kGrey);
+    canvas->Draw(img, c.pattern, 30, 30, fxBlend);
+    Picture f = Frame();
+    for (int y = 30; y < 34; ++y)
+      for (int x = 30; x < 34; ++x) ASSERT_TRUE(Near(At(f, x, y), c.expect, 0)) << x << "," << y;
+    EXPECT_TRUE(Near(At(f, 34, 30), kGrey, 0));
+    EXPECT_TRUE(Near(At(f, 30, 34), kGrey, 0));
+  }
+}
+
+TEST_F(CanvasTest, ScaledPatternDoesNotBleed) {
+  Picture pic = Solid(8, 4, kRed);
+  Paint(pic, 4, 0, 4, 4, kGreen);
+  Image* img = Add(pic, 4, 4);
+  for (float scale : {2.0f, 3.0f, 2.5f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    device.Clear(kBlack);
+    canvas->DrawEx(img, 0, 10, 10, scale, kWhite, false, fxBlendMul);
+    canvas->DrawRot(img, 1, 100, 100, 0.3f, scale, kWhite, fxBlendMul);
+    Picture f = Frame();
+    int size = int(std::floor(4 * scale + 0.5f));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        bool inside = x >= 10 && x < 10 + size && y >= 10 && y < 10 + size;
+        ASSERT_TRUE(Near(At(f, x, y), inside ? kRed : kBlack, 0)) << x << "," << y;
+      }
+    for (int y = 80; y < 120; ++y)
+      for (int x = 80; x < 120; ++x) ASSERT_NE(At(f, x, y) & 0xFFFFFF, kRed & 0xFFFFFFu);
+  }
+}
+
+// Picture 8 x 8 of quadrants: red, green / blue, white.
+Picture Quadrants() {
+  Picture pic = Solid(8, 8, kRed);
+  Paint(pic, 4, 0, 4, 4, kGreen);
+  Paint(pic, 0, 4, 4, 4, kBlue);
+  Paint(pic, 4, 4, 4, 4, kWhite);
+  return pic;
+}
+
+struct QuadrantCase {
+  const char* what;
+  Color tl, tr, bl, br;
+};
+
+void ExpectQuadrants(const Picture& f, int cx, int cy, const QuadrantCase& c) {
+  // Sample 2 pixels inside each quadrant of the 16 x 16 drawn square around (cx, cy).
+  EXPECT_TRUE(Near(At(f, cx - 5, cy - 5), c.tl, 0)) << "top left";
+  EXPECT_TRUE(Near(At(f, cx + 4, cy - 5), c.tr, 0)) << "top right";
+  EXPECT_TRUE(Near(At(f, cx - 5, cy + 4), c.bl, 0)) << "bottom left";
+  EXPECT_TRUE(Near(At(f, cx + 4, cy + 4), c.br, 0)) << "bottom right";
+}
+
+TEST_F(CanvasTest, MirroredAndRotatedPatternsLandWhereExpected) {
+  Image* img = Add(Quadrants(), 8, 8);
+  // Mirrored draw at a top-left point, scale 2.
+  device.Clear(kBlack);
+  canvas->DrawEx(img, 0, 100, 100, 2.0f, kWhite, true, fxBlendMul);
+  ExpectQuadrants(Frame(), 108, 108, {"mirrored", kGreen, kRed, kWhite, kBlue});
+  EXPECT_TRUE(Near(Pixel(99, 100), kBlack, 0));
+  EXPECT_TRUE(Near(Pixel(116, 100), kBlack, 0));
+
+  const struct {
+    float angle;
+    bool mirror;
+    QuadrantCase expect;
+  } cases[] = {
+      {0, false, {"unturned", kRed, kGreen, kBlue, kWhite}},
+      {kPi / 2, false, {"quarter turn clockwise", kBlue, kRed, kWhite, kGreen}},
+      {kPi, false, {"half turn", kWhite, kBlue, kGreen, kRed}},
+      {0, true, {"mirrored variant adds pi", kBlue, kWhite, kRed, kGreen}},
+      {kPi / 2, true, {"mirrored quarter turn", kRed, kBlue, kGreen, kWhite}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect.what);
+    device.Clear(kBlack);
+    if (c.mirror)
+      canvas->DrawRotMirror(img, 0, 200, 200, c.angle, 2.0f, kWhite, fxBlendMul);
+    else
+      canvas->DrawRot(img, 0, 200, 200, c.angle, 2.0f, kWhite, fxBlendMul);
+    Picture f = Frame();
+    ExpectQuadrants(f, 200, 200, c.expect);
+    EXPECT_TRUE(Near(At(f, 200, 190), kBlack, 0));  // 16 x 16 centred on the point
+    EXPECT_TRUE(Near(At(f, 210, 200), kBlack, 0));
+  }
+}
+
+TEST_F(CanvasTest, PerCornerColours) {
+  Image* img = Add(Solid(16, 16, kWhite), 16, 16);
+  const Color colors[4] = {kRed, kGreen, kBlue,
+                           kBlack};  // top-left, top-right, bottom-right, bottom-left
+  const Point2 corners[4] = {{50, 50}, {150, 50}, {150, 150}, {50, 150}};
+  for (bool textured : {true, false}) {
+    SCOPED_TRACE(textured ? "textured" : "untextured");
+    device.Clear(kGrey);
+    if (textured)
+      canvas->DrawQuad(img, 0, corners, colors, fxBlendMul);
+    else
+      canvas->FillQuad(corners, colors, fxBlendMul);
+    Picture f = Frame();
+    EXPECT_TRUE(Near(At(f, 51, 51), kRed, 12));
+    EXPECT_TRUE(Near(At(f, 148, 51), kGreen, 12));
+    EXPECT_TRUE(Near(At(f, 148, 148), kBlue, 12));
+    EXPECT_TRUE(Near(At(f, 51, 148), kBlack, 12));
+    EXPECT_TRUE(Near(At(f, 49, 100), kGrey, 0));
+    EXPECT_TRUE(Near(At(f, 151, 100), kGrey, 0));
+  }
+  // Under $210 the picture alone shows: the corner colours do not reach it.
+  device.Clear(kGrey);
+  canvas->DrawQuad(img, 0, corners, colors, fxBlend);
+  EXPECT_TRUE(Near(Pixel(51, 51), kWhite, 0));
+  EXPECT_TRUE(Near(Pixel(148, 148), kWhite, 0));
+}
+
+TEST_F(CanvasTest, MissingImageDrawsNothing) {
+  ImageList noDevice;  // its images have no texture
+  ASSERT_TRUE(noDevice.AddFromPicture(Solid(4, 4, kWhite), "x", 4, 4));
+  device.Clear(kGrey);
+  const Point2 corners[4] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}};
+  const Color colors[4] = {kWhite, kWhite, kWhite, kWhite};
+  for (const Image* img :
+       {static_cast<const Image*>(nullptr), static_cast<const Image*>(noDevice[0])}) {
+    canvas->Draw(img, 0, 10, 10, fxBlend);
+    canvas->DrawEx(img, 0, 10, 10, 2, kWhite, true, fxAdd);
+    canvas->DrawRot(img, 0, 10, 10, 1, 2, kWhite, fxBlendMul);
+    canvas->DrawRotMirror(img, 0, 10, 10, 1, 2, kWhite, fxBlendMul);
+    canvas->DrawQuad(img, 0, corners, colors, fxAdd);
+  }
+  Picture f = Frame();
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_TRUE(Near(At(f, x, y), kGrey, 0));
+}
+
+TEST_F(CanvasTest, FrameRectOutlinesOnly) {
+  device.Clear(kBlack);
+  canvas->FrameRect(10, 10, 6, 4, MakeColor(255, 0, 0, 128), fxBlendMul);
+  Picture f = Frame();
+  Color edge = Blend(255, 0, 0, 128, kBlack);
+  for (int x = 10; x < 16; ++x) {
+    EXPECT_TRUE(Near(At(f, x, 10), edge, 2)) << x;
+    EXPECT_TRUE(Near(At(f, x, 13), edge, 2)) << x;
+  }
+  for (int y = 11; y < 13; ++y) {
+    EXPECT_TRUE(Near(At(f, 10, y), edge, 2));
+    EXPECT_TRUE(Near(At(f, 15, y), edge, 2));
+    for (int x = 11; x < 15; ++x) EXPECT_TRUE(Near(At(f, x, y), kBlack, 0));
+  }
+  EXPECT_TRUE(Near(At(f, 16, 10), kBlack, 0));
+  EXPECT_TRUE(Near(At(f, 10, 14), kBlack, 0));
+}
+
+// One frame with each kind of draw, written to PNG and read back; every region is checked
+// against the value the effect promises.
+TEST_F(CanvasTest, FrameWrittenAsPngMatchesExpectations) {
+  Image* sprite = Add(Solid(16, 16, MakeColor(200, 50, 0, 128)), 16, 16, "sprite");
+  Image* quads = Add(Quadrants(), 8, 8, "quads");
+  device.Clear(kGrey);
+  canvas->Draw(sprite, 0, 0, 0, fxBlend);
+  canvas->DrawEx(sprite, 0, 20, 0, 1, MakeColor(128, 255, 255, 255), false, fxBlendMul);
+  canvas->DrawEx(sprite, 0, 40, 0, 1, kWhite, false, fxAdd);
+  canvas->DrawEx(quads, 0, 60, 0, 2, kWhite, true, fxBlend);
+  canvas->DrawRot(quads, 0, 108, 8, kPi / 2, 2, kWhite, fxBlendMul);
+  canvas->FillRect(120, 0, 16, 16, MakeColor(255, 0, 0, 128), fxBlend);
+  canvas->PutPixel(140, 3, kGreen, fxBlend);
+  canvas->FrameRect(150, 0, 16, 16, kBlue, fxBlend);
+  auto dir = testutil::TempDir("canvas");
+  std::string path = (dir / "frame.png").string();
+  ASSERT_TRUE(device.SaveScreenshot(path));
+  Picture f;
+  ASSERT_TRUE(LoadPng(path, f));
+  ASSERT_EQ(f.width, 1024);
+  ASSERT_EQ(f.height, 768);
+  EXPECT_TRUE(Near(At(f, 8, 8), Blend(200, 50, 0, 128, kGrey), 3));
+  EXPECT_TRUE(Near(At(f, 28, 8), Blend(100, 50, 0, 128, kGrey), 3));
+  EXPECT_TRUE(Near(At(f, 48, 8), Additive(200, 50, 0, 128, kGrey), 3));
+  EXPECT_TRUE(Near(At(f, 62, 2), kGreen, 0));  // mirrored: green top left
+  EXPECT_TRUE(Near(At(f, 74, 14), kBlue, 0));
+  EXPECT_TRUE(Near(At(f, 102, 2), kBlue, 0));  // quarter turn: blue top left
+  EXPECT_TRUE(Near(At(f, 113, 2), kRed, 0));
+  EXPECT_TRUE(Near(At(f, 128, 8), Blend(255, 0, 0, 128, kGrey), 3));
+  EXPECT_TRUE(Near(At(f, 140, 3), kGreen, 0));
+  EXPECT_TRUE(Near(At(f, 141, 3), kGrey, 0));
+  EXPECT_TRUE(Near(At(f, 150, 8), kBlue, 0));
+  EXPECT_TRUE(Near(At(f, 158, 8), kGrey, 0));
+  EXPECT_TRUE(Near(At(f, 500, 500), kGrey, 0));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
