@@ -162,15 +162,10 @@ double StrToFloat(const std::string& text, const std::string& file, const std::s
 std::string FloatToStr(double v) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  // General format with 15 significant digits, as the game shows numbers.
   char buf[64];
-  size_t len = 0;
-  for (int prec = 1; prec <= 17; ++prec) {
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, prec);
-    len = size_t(res.ptr - buf);
-    double back = 0;
-    std::from_chars(buf, buf + len, back);
-    if (back == v) break;
-  }
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  size_t len = size_t(res.ptr - buf);
   std::string s(buf, len);
   for (char& ch : s)
     if (ch == '.') ch = ',';

@@ -31,7 +31,7 @@ int32_t StrToInt(const std::string& text, const std::string& file = {},
 double StrToFloat(const std::string& text, const std::string& file = {},
                   const std::string& key = {});
 
-// Number to text with the decimal comma (shortest form that reads back the same).
+// Number to text with the decimal comma: general format, 15 significant digits.
 std::string FloatToStr(double v);
 
 }  // namespace plat

@@ -105,6 +105,8 @@ TEST(Numbers, FloatToStrWritesTheCommaAndReadsBack) {
   EXPECT_EQ(plat::FloatToStr(1.5), "1,5");
   EXPECT_EQ(plat::FloatToStr(-0.25), "-0,25");
   EXPECT_EQ(plat::FloatToStr(3), "3");
+  EXPECT_EQ(plat::FloatToStr(300), "300");  // general format, 15 digits
+  EXPECT_EQ(plat::FloatToStr(1.0 / 3), "0,333333333333333");
   for (double v : {0.1, 2.3333333, 1e-7, 123456789.125, -1e300})
     EXPECT_EQ(plat::ParseFloat(plat::FloatToStr(v)), v) << plat::FloatToStr(v);
 }
