@@ -7,6 +7,7 @@
 
 #include "Bonus.h"
 #include "UnitWorld.h"
+#include "platform/Headless.h"
 
 using unitworld::RecordingUnit;
 
@@ -735,4 +736,302 @@ TEST_F(EnemyTest, UnitAndTurretsMayBeDestroyedInEitherOrder) {
   EXPECT_EQ(w->Turrets[1].Turret, nullptr);
   w->Move();
   w->Draw();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing, read back from the headless renderer
+
+namespace {
+
+constexpr plat::Color kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000,
+                      kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kYellow = 0xFF00FFFF;
+
+// Pattern k of the tilt pictures: a grey of 40 * (k + 1) ("_hor") or a blue of it ("_dol").
+plat::Color TiltColour(bool hor, int k) {
+  const uint8_t v = uint8_t(40 * (k + 1));
+  return hor ? plat::MakeColor(v, v, v) : plat::MakeColor(0, 0, v);
+}
+
+class UnitDraw : public testutil::HeadlessTest {
+ protected:
+  void SetUp() override {
+    testutil::HeadlessTest::SetUp();
+    ResetGameState();
+    list.Canvas = canvas.get();
+    list.Images = images.get();
+    // 32 x 16: the left half red, the right half green.
+    plat::Picture hull = testutil::Solid(32, 16, kRed);
+    testutil::Paint(hull, 16, 0, 16, 16, kGreen);
+    Add(hull, 32, 16, "unit");
+    for (int k = 0; k < 2; ++k) {
+      plat::Picture tilt(testutil::Solid(32 * 5, 16, kBlack));
+      for (int p = 0; p < 5; ++p) testutil::Paint(tilt, 32 * p, 0, 32, 16, TiltColour(k == 0, p));
+      Add(tilt, 32, 16, k == 0 ? "unit_hor" : "unit_dol");
+    }
+    Add(testutil::Solid(8, 8, kBlue), 8, 8, "layer");
+    Add(testutil::Solid(8, 4, kWhite), 8, 4, "b5");
+    Add(testutil::Solid(8, 4, kWhite), 8, 4, "b4");
+    plat::Picture sign = testutil::Solid(20, 10, kWhite);
+    testutil::Paint(sign, 10, 0, 10, 10, kYellow);
+    Add(sign, 10, 10, "zamerovac");
+    // A turret picture: the top half red, the bottom half green.
+    plat::Picture gun = testutil::Solid(12, 6, kRed);
+    testutil::Paint(gun, 0, 3, 12, 3, kGreen);
+    Add(gun, 12, 6, "unit_turret1");
+    Add(gun, 12, 6, "unit_turret2");
+    Add(testutil::Solid(32, 16, 0x00000000), 32, 16, "ghost");
+    ship = std::make_unique<TManager>();
+    PlayerShip = new TPlayerShip(ship.get(), {0, 0});
+  }
+  void TearDown() override {
+    list.Clear();
+    ship->Clear();
+    FlushGraveyard();
+    ResetGameState();
+    testutil::HeadlessTest::TearDown();
+  }
+  TShootingEnemy* Unit(float x = 100, float y = 100) {
+    auto* u = new TShootingEnemy(&list, {x, y});
+    u->Image = images->Find("unit");
+    u->HP = u->MaxHP = 100;
+    u->Frame = 0;
+    return u;
+  }
+  plat::Picture Draw(TPreObjekt* o) {
+    device.Clear(kBlack);
+    o->Draw();
+    device.EndScene();
+    return Frame();
+  }
+  static ::testing::AssertionResult Is(const plat::Picture& f, int x, int y, plat::Color c,
+                                       int tol = 3) {
+    return testutil::Near(testutil::At(f, x, y), c, tol) << " at " << x << "," << y;
+  }
+
+  TManager list;
+  std::unique_ptr<TManager> ship;
+};
+
+}  // namespace
+
+TEST_F(UnitDraw, HullPlainMirroredAndTinted) {
+  TShootingEnemy* u = Unit(100.4f, 99.6f);
+  plat::Picture f = Draw(u);
+  EXPECT_TRUE(Is(f, 100, 100, kRed));  // rounded to (100, 100)
+  EXPECT_TRUE(Is(f, 131, 115, kGreen));
+  EXPECT_TRUE(Is(f, 132, 104, kBlack));
+  u->Mirrored = true;
+  f = Draw(u);
+  EXPECT_TRUE(Is(f, 103, 104, kGreen));
+  EXPECT_TRUE(Is(f, 128, 104, kRed));
+  u->Mirrored = false;
+  u->Color = 0xFF0000FF;  // the red tint of a hit keeps red and darkens green
+  f = Draw(u);
+  EXPECT_TRUE(Is(f, 103, 104, kRed));
+  EXPECT_TRUE(Is(f, 120, 104, kBlack));
+}
+
+TEST_F(UnitDraw, TiltImagesFollowTheVerticalSpeed) {
+  struct Case {
+    float vy;
+    bool tilts, hor;
+    int pattern;
+  };
+  const Case cases[] = {
+      {0.5f, true, true, 1},                               // min(|round(0.5 * 4)|, 4) - 1
+      {-1.0f, true, false, 3},                             // rising: "_dol"
+      {1.0f, true, true, 3},                               // the last pattern is never shown
+      {0.1f, false, false, 0},                             // slow: the hull
+      {0.22f, true, true, 0},                              // round(0.88) - 1 = 0
+      {-0.19f, false, false, 0}, {-0.2f, true, false, 0},  // as a 32-bit float, just above 0.2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vy);
+    TShootingEnemy* u = Unit();
+    u->HasTiltImages = true;
+    u->MaxVY = 3;  // drawing sets it to 1 first
+    u->VY = c.vy;
+    const plat::Picture f = Draw(u);
+    EXPECT_FLOAT_EQ(u->MaxVY, 1);
+    if (c.tilts) {
+      EXPECT_TRUE(Is(f, 104, 104, TiltColour(c.hor, c.pattern)));
+      EXPECT_TRUE(Is(f, 124, 104, TiltColour(c.hor, c.pattern)));
+    } else {
+      EXPECT_TRUE(Is(f, 104, 104, kRed));
+    }
+    u->Free();
+  }
+  // Without tilt pictures the hull stays.
+  TShootingEnemy* u = Unit();
+  u->VY = 1.0f;
+  EXPECT_TRUE(Is(Draw(u), 104, 104, kRed));
+  // A missing tilt picture draws nothing.
+  u->HasTiltImages = true;
+  u->Image = images->Find("layer");
+  EXPECT_TRUE(Is(Draw(u), 102, 102, kBlack));
+}
+
+TEST_F(UnitDraw, LayersAndTurretsAroundTheHull) {
+  TShootingEnemy* u = Unit();
+  u->LayerCount = 1;
+  u->Layers[1].Image = images->Find("layer");
+  u->Layers[1].DrawFx = 0x211;
+  u->Layers[1].PosX = 10;
+  u->Layers[1].PosY = 4;
+  u->TurretCount = 2;
+  u->AddTurret(1);
+  u->AddTurret(2);
+  // Turret 1 behind the hull, turret 2 in front; both over the hull's left half.
+  u->Turrets[1].Behind = true;
+  for (int i = 1; i <= 2; ++i) {
+    TTurret* t = u->Turrets[i].Turret;
+    t->Angle = 3 * std::numbers::pi / 2;  // aiming left: drawn unrotated
+    t->X = i == 1 ? 90 : 102;
+    t->Y = 95;
+  }
+  plat::Picture f = Draw(u);
+  EXPECT_TRUE(Is(f, 114, 108, kBlue));  // layer at (110, 104)
+  EXPECT_TRUE(Is(f, 92, 96, kRed));     // turret 1 where the hull is not
+  EXPECT_TRUE(Is(f, 100, 100, kRed));   // the hull covers turret 1 (its green half here)
+  EXPECT_TRUE(Is(f, 104, 99, kGreen));  // turret 2 over the hull
+  u->Mirrored = true;
+  f = Draw(u);
+  EXPECT_TRUE(Is(f, 100 + 32 - 10 - 8 + 4, 108, kBlue));  // mirrored layer at x 114
+  EXPECT_TRUE(Is(f, 121, 108, kBlue));
+  EXPECT_TRUE(Is(f, 112, 108, kGreen));  // mirrored hull, no layer at the unmirrored place
+}
+
+TEST_F(UnitDraw, CarriedBonusIconWithUpgradeTwo) {
+  struct Case {
+    int kind;
+    bool upgrade, shown;
+  };
+  const Case cases[] = {{4, true, true}, {4, false, false}, {7, true, false}, {1, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TShootingEnemy* u = Unit();
+    u->BonusKind = c.kind;  // "b1" is not in this image list
+    PlayerShip->Upgrades[2] = c.upgrade;
+    const plat::Picture f = Draw(u);
+    // "b5" (8 x 4) centred above the unit: (100 + 16 - 4, 100 - 4); additive green.
+    const plat::Color icon = testutil::At(f, 115, 98);
+    if (c.shown) {
+      EXPECT_TRUE(testutil::Near(icon, plat::MakeColor(82, 204, 82), 4));
+      EXPECT_TRUE(Is(f, 111, 98, kBlack));
+      EXPECT_TRUE(Is(f, 120, 98, kBlack));
+    } else {
+      EXPECT_TRUE(testutil::Near(icon, kBlack));
+    }
+    u->Free();
+  }
+}
+
+TEST_F(UnitDraw, BountySignChangesItsPatternEverySixTicks) {
+  TShootingEnemy* u = Unit();
+  u->Image = images->Find("ghost");
+  u->BountyTarget = true;
+  PlayerShip->Upgrades[4] = true;
+  struct Case {
+    int frame;
+    plat::Color c;
+  };
+  for (const Case& c : {Case{0, kWhite}, Case{5, kWhite}, Case{6, kYellow}, Case{11, kYellow},
+                        Case{12, kWhite}, Case{18, kYellow}}) {
+    FrameCounter = c.frame;
+    const plat::Picture f = Draw(u);
+    // centred on the unit: (100 + 16 - 5, 100 + 8 - 5)
+    EXPECT_TRUE(Is(f, 111, 103, c.c)) << c.frame;
+    EXPECT_TRUE(Is(f, 120, 112, c.c)) << c.frame;
+    EXPECT_TRUE(Is(f, 110, 103, kBlack)) << c.frame;
+  }
+  PlayerShip->Upgrades[4] = false;
+  EXPECT_TRUE(Is(Draw(u), 111, 103, kBlack));
+}
+
+TEST_F(UnitDraw, HealthBarShowsTheShareOfHitPoints) {
+  TShootingEnemy* u = Unit();
+  u->Image = images->Find("ghost");
+  u->ShowHitpoints = true;
+  u->HP = 50;
+  const plat::Picture f = Draw(u);
+  // The frame is 32 wide from x 103; the green share covers 16 of it.
+  const plat::Color filled = plat::MakeColor(86, 206, 2);
+  const plat::Color empty = plat::MakeColor(20, 10, 10);
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 106, 103), filled, 5));
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 117, 103), filled, 5));
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 120, 103), empty, 5));
+  EXPECT_TRUE(testutil::Near(testutil::At(f, 133, 103), empty, 5));
+  EXPECT_TRUE(Is(f, 136, 103, kBlack));
+  EXPECT_TRUE(Is(f, 110, 108, kBlack));  // 7 high
+  u->ShowHitpoints = false;
+  EXPECT_TRUE(Is(Draw(u), 106, 103, kBlack));
+}
+
+TEST_F(UnitDraw, AsteroidIsRotatedAndScaledWithoutTintOrBar) {
+  TShootingEnemy* u = Unit();
+  u->Asteroid = true;
+  u->AsteroidSize = 2;
+  u->Angle = 0;
+  u->Color = 0xFF000000;  // no tint on asteroids
+  u->ShowHitpoints = true;
+  u->BonusKind = 4;
+  PlayerShip->Upgrades[2] = true;
+  for (bool mirrored : {false, true}) {
+    u->Mirrored = mirrored;
+    const plat::Picture f = Draw(u);
+    // Centre (122, 122), 21 x 11 pixels: red left, green right.
+    EXPECT_TRUE(Is(f, 116, 122, kRed)) << mirrored;
+    EXPECT_TRUE(Is(f, 128, 122, kGreen)) << mirrored;
+    EXPECT_TRUE(Is(f, 136, 122, kBlack)) << mirrored;
+    EXPECT_TRUE(Is(f, 106, 103, kBlack)) << mirrored;  // no bar
+    EXPECT_TRUE(Is(f, 115, 98, kBlack)) << mirrored;   // no icon
+  }
+  u->Angle = std::numbers::pi;
+  const plat::Picture f = Draw(u);
+  EXPECT_TRUE(Is(f, 116, 122, kGreen));
+}
+
+TEST_F(UnitDraw, DeadUnitDrawsNothing) {
+  TShootingEnemy* u = Unit();
+  u->TurretCount = 1;
+  u->AddTurret(1);
+  u->Turrets[1].Behind = true;
+  u->Turrets[1].Turret->X = 60;
+  u->Turrets[1].Turret->Y = 60;
+  u->Turrets[1].Turret->Angle = 3 * std::numbers::pi / 2;
+  u->ShowHitpoints = true;
+  ShowDebugNumbers = true;  // no fonts here: nothing to draw, nothing to fail
+  EXPECT_TRUE(Is(Draw(u), 62, 62, kRed));
+  u->Dead = true;
+  const plat::Picture f = Draw(u);
+  EXPECT_TRUE(Is(f, 62, 62, kBlack));
+  EXPECT_TRUE(Is(f, 104, 104, kBlack));
+}
+
+TEST_F(UnitDraw, TurretIsTurnedAboutItsCentreAndMirrored) {
+  TShootingEnemy* u = Unit();
+  u->TurretCount = 1;
+  u->AddTurret(1);
+  TTurret* t = u->Turrets[1].Turret;
+  t->X = 200;
+  t->Y = 200;
+  struct Case {
+    double angle;
+    bool mirrored;
+    plat::Color top;
+  };
+  const double pi = std::numbers::pi;
+  for (const Case& c : {Case{3 * pi / 2, false, kRed}, Case{pi / 2, false, kGreen},
+                        Case{3 * pi / 2, true, kGreen}, Case{pi / 2, true, kRed}}) {
+    t->Angle = c.angle;
+    t->Mirrored = c.mirrored;
+    device.Clear(kBlack);
+    t->DrawTurret();
+    t->Draw();  // draws nothing by itself
+    device.EndScene();
+    const plat::Picture f = Frame();
+    // centre (206, 203)
+    EXPECT_TRUE(Is(f, 206, 201, c.top)) << c.angle << " " << c.mirrored;
+    EXPECT_TRUE(Is(f, 206, 208, kBlack)) << c.angle << " " << c.mirrored;
+  }
 }

@@ -2,9 +2,11 @@
 // over, and the weapons.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <vector>
 
 #include "UnitWorld.h"
+#include "platform/Headless.h"
 
 using unitworld::CountShots;
 using unitworld::CountTurrets;
@@ -427,4 +429,95 @@ TEST_F(PlayerShipTest, CountersAndMoneyOperations) {
   EXPECT_EQ(ship->BountyTotal, 200);
   EXPECT_EQ(ship->KillScore, 30);
   EXPECT_EQ(ship->PickupMoney, 20);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing, read back from the headless renderer
+
+namespace {
+
+constexpr plat::Color kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000,
+                      kBlack = 0xFF000000;
+
+class PlayerShipDraw : public testutil::HeadlessTest {
+ protected:
+  void SetUp() override {
+    testutil::HeadlessTest::SetUp();
+    ResetGameState();
+    ShipTypes.Fill(nullptr);
+    list.Canvas = canvas.get();
+    list.Images = images.get();
+    Add(testutil::Solid(100, 60, kRed), 100, 60, "SPECIAL_PlayerShip");
+    Add(testutil::Solid(20, 10, kGreen), 20, 10, "SPECIAL_PlayerShip_turret1");
+    Add(testutil::Solid(20, 10, kBlue), 20, 10, "SPECIAL_PlayerShip_turret2");
+    Add(testutil::Solid(32, 16, kRed), 32, 16, "type1");
+    auto* p = new TShootingEnemy(&prototypes, {0, 0});
+    p->Image = images->Find("type1");
+    p->TurretCount = 2;
+    const int posX[] = {10, 40};
+    for (int i = 1; i <= 2; ++i) {
+      p->AddTurret(i);
+      p->Turrets[i].PosX = posX[i - 1];
+      p->Turrets[i].PosY = -5;
+      p->Turrets[i].Behind = i == 1;
+      TTurret* t = p->Turrets[i].Turret;
+      t->MinAngle = t->MaxAngle = 3 * std::numbers::pi / 2;  // aiming left: unrotated
+      t->Weapons[1].Kind = 0;
+    }
+    ShipTypes[1] = p;
+    ShipTypesCount = 1;
+    ship = new TPlayerShip(&list, {0, 0});
+    PlayerShip = ship;
+    ship->HP = 10;
+    ship->Move();  // the first tick places the turrets relative to (0, 0)
+    ship->Move();  // hull at (180, 620), turrets at (250, 615) and (220, 615)
+  }
+  void TearDown() override {
+    list.Clear();
+    prototypes.Clear();
+    ShipTypes.Fill(nullptr);
+    ResetGameState();
+    testutil::HeadlessTest::TearDown();
+  }
+  plat::Picture Draw() {
+    device.Clear(kBlack);
+    list.DrawAll();
+    device.EndScene();
+    return Frame();
+  }
+  static ::testing::AssertionResult Is(const plat::Picture& f, int x, int y, plat::Color c) {
+    return testutil::Near(testutil::At(f, x, y), c, 3) << " at " << x << "," << y;
+  }
+
+  TManager list, prototypes;
+  TPlayerShip* ship = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlayerShipDraw, HullBetweenTheTurretsBehindAndInFront) {
+  const plat::Picture f = Draw();
+  EXPECT_TRUE(Is(f, 181, 621, kRed));
+  EXPECT_TRUE(Is(f, 279, 679, kRed));
+  EXPECT_TRUE(Is(f, 280, 650, kBlack));
+  EXPECT_TRUE(Is(f, 255, 617, kGreen));  // turret 1 above the hull
+  EXPECT_TRUE(Is(f, 255, 622, kRed));    // and covered by it
+  EXPECT_TRUE(Is(f, 225, 617, kBlue));   // turret 2
+  EXPECT_TRUE(Is(f, 225, 622, kBlue));   // over the hull
+}
+
+TEST_F(PlayerShipDraw, WithoutHitPointsOnlyTheFrontTurretsAreDrawn) {
+  ship->HP = 0;
+  const plat::Picture f = Draw();
+  EXPECT_TRUE(Is(f, 181, 640, kBlack));
+  EXPECT_TRUE(Is(f, 255, 617, kBlack));
+  EXPECT_TRUE(Is(f, 225, 622, kBlue));
+}
+
+TEST_F(PlayerShipDraw, TheHullIsLookedUpByNameAtEachDraw) {
+  ship->Image = nullptr;
+  EXPECT_TRUE(Is(Draw(), 181, 640, kRed));
+  images->Remove(images->IndexOf("SPECIAL_PlayerShip"));
+  ShowDebugNumbers = true;  // no fonts: nothing more to draw
+  EXPECT_TRUE(Is(Draw(), 181, 640, kBlack));
 }
