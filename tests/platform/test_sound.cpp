@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "SdlSound.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A mono Ogg Vorbis file of a sine tone.
+bool WriteOgg(const std::string& path, double hz, double seconds, int rate = 44100) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, rate, 0.5f) != 0) return false;
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 1);
+  ogg_packet h, hc, hcode;
+  vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hcode);
+  ogg_stream_packetin(&os, &h);
+  ogg_stream_packetin(&os, &hc);
+  ogg_stream_packetin(&os, &hcode);
+  ogg_page og;
+  auto writePage = [&] {
+    std::fwrite(og.header, 1, size_t(og.header_len), f);
+    std::fwrite(og.body, 1, size_t(og.body_len), f);
+  };
+  while (ogg_stream_flush(&os, &og)) writePage();
+  const long total = long(seconds * rate);
+  long done = 0;
+  bool eos = false;
+  while (!eos) {
+    long n = std::min(1024L, total - done);
+    if (n > 0) {
+      float** buf = vorbis_analysis_buffer(&vd, int(n));
+      for (long i = 0; i < n; ++i)
+        buf[0][i] = float(0.5 * std::sin(2 * kPi * hz * double(done + i) / rate));
+      vorbis_analysis_wrote(&vd, int(n));
+      done += n;
+    } else {
+      vorbis_analysis_wrote(&vd, 0);
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (ogg_stream_pageout(&os, &og)) {
+          writePage();
+          if (ogg_page_eos(&og)) eos = true;
+        }
+      }
+    }
+    if (n <= 0 && !eos) {
+      while (ogg_stream_flush(&os, &og)) writePage();
+      eos = true;
+    }
+  }
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return std::fclose(f) == 0;
+}
+
+// A 16-bit mono WAV file of a sine tone at amplitude 0.5.
+bool WriteWav(const std::string& path, double hz, double seconds, int rate = 22050) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  uint32_t frames = uint32_t(seconds * rate), bytes = frames * 2;
+  auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
+  auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + bytes);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(uint32_t(rate));
+  u32(uint32_t(rate) * 2);
+  u16(2);
+  u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(bytes);
+  for (uint32_t i = 0; i < frames; ++i)
+    u16(uint16_t(int16_t(16383 * std::sin(2 * kPi * hz * i / rate))));
+  return std::fclose(f) == 0;
+}
+
+// Amplitude of a tone in the left channel of interleaved stereo.
+double Tone(const std::vector<float>& stereo, size_t from, size_t frames, double hz, int rate) {
+  std::complex<double> sum = 0;
+  for (size_t i = 0; i < frames; ++i)
+    sum += double(stereo[(from + i) * 2]) *
+           std::exp(std::complex<double>(0, -2 * kPi * hz * double(i) / rate));
+  return 2 * std::abs(sum) / double(frames);
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    dir = std::filesystem::temp_directory_path() / ("korvatan-sound-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(WriteOgg(Path("a.ogg"), 440, 1.0));
+    ASSERT_TRUE(WriteOgg(Path("b.ogg"), 1000, 1.0, 22050));
+    ASSERT_TRUE(WriteOgg(Path("short.ogg"), 660, 0.2));
+    ASSERT_TRUE(WriteWav(Path("shot.wav"), 3000, 0.1));
+    FILE* f = std::fopen(Path("broken.ogg").c_str(), "wb");
+    std::fputs("not an ogg file", f);
+    std::fclose(f);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
+  static std::string Path(const char* name) { return (dir / name).string(); }
+
+  void SetUp() override {
+    sound.SetBufferSize(200);
+    ASSERT_TRUE(sound.Init(44100, 32, 2)) << "the dummy audio driver should open";
+    ASSERT_TRUE(sound.DeviceOpen());
+    sound.PauseDevice(true);  // the test mixes by hand
+    rate = sound.DeviceRate();
+  }
+  std::vector<float> Mix(double seconds) {
+    std::vector<float> out(size_t(seconds * rate) * 2);
+    sound.Mix(out.data(), int(out.size() / 2));
+    return out;
+  }
+
+  static std::filesystem::path dir;
+  SdlSound sound;
+  int rate = 0;
+};
+std::filesystem::path SoundTest::dir;
+
+TEST_F(SoundTest, TwoStreamsAtOnceWithTheirOwnVolumes) {
+  SoundHandle a = sound.StreamOpen(Path("a.ogg"), 2);
+  SoundHandle b = sound.StreamOpen(Path("b.ogg"), 2);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  int ca = sound.StreamPlay(-1, a), cb = sound.StreamPlay(-1, b);
+  ASSERT_GT(ca, 0);
+  ASSERT_GT(cb, 0);
+  EXPECT_NE(ca, cb);
+  sound.SetVolume(ca, 64);
+  sound.SetVolume(cb, 16);
+  std::vector<float> out = Mix(0.5);
+  size_t n = out.size() / 2 - 4410;
+  double ta = Tone(out, 4410, n, 440, rate), tb = Tone(out, 4410, n, 1000, rate);
+  EXPECT_NEAR(ta, 0.5, 0.1);
+  EXPECT_NEAR(tb, 0.125, 0.04);
+  // One fades out while the other comes in.
+  sound.SetVolume(ca, 0);
+  sound.SetVolume(cb, 64);
+  EXPECT_EQ(sound.ChannelVolume(cb), 64);
+  out = Mix(0.3);
+  n = out.size() / 2;
+  EXPECT_LT(Tone(out, 0, n, 440, rate), 0.01);
+  EXPECT_NEAR(Tone(out, 0, n, 1000, rate), 0.5, 0.1);
+  sound.SetVolume(cb, 500);  // the scale ends at 64
+  EXPECT_EQ(sound.ChannelVolume(cb), 64);
+  sound.SetVolume(cb, -3);
+  EXPECT_EQ(sound.ChannelVolume(cb), 0);
+}
+
+TEST_F(SoundTest, StreamsLoopAndStopAndResume) {
+  SoundHandle s = sound.StreamOpen(Path("short.ogg"), 2);
+  ASSERT_NE(s, 0);
+  int ch = sound.StreamPlay(-1, s);
+  std::vector<float> out = Mix(1.0);  // five times the length of the file
+  size_t tail = size_t(rate / 10);
+  EXPECT_NEAR(Tone(out, out.size() / 2 - tail, tail, 660, rate), 0.5, 0.12);
+  EXPECT_TRUE(sound.ChannelPlaying(ch));
+
+  sound.StreamStop(s);
+  EXPECT_FALSE(sound.ChannelPlaying(ch));
+  out = Mix(0.1);
+  EXPECT_LT(Tone(out, 0, out.size() / 2, 660, rate), 0.01);
+  int again = sound.StreamPlay(-1, s);
+  EXPECT_GT(again, ch);  // channel numbers are never reused
+  out = Mix(0.1);
+  EXPECT_NEAR(Tone(out, 0, out.size() / 2, 660, rate), 0.5, 0.12);
+
+  // Without the loop mode a stream plays once and its channel ends.
+  SoundHandle once = sound.StreamOpen(Path("short.ogg"), 0);
+  sound.StreamClose(s);
+  int onceCh = sound.StreamPlay(-1, once);
+  Mix(0.5);
+  EXPECT_FALSE(sound.ChannelPlaying(onceCh));
+  out = Mix(0.1);
+  EXPECT_LT(Tone(out, 0, out.size() / 2, 660, rate), 0.01);
+}
+
+TEST_F(SoundTest, SamplesPlayOverTheMusic) {
+  SoundHandle music = sound.StreamOpen(Path("a.ogg"), 2);
+  SoundHandle shot = sound.SampleLoad(Path("shot.wav"));
+  ASSERT_NE(shot, 0);
+  sound.StreamPlay(-1, music);
+  int c1 = sound.PlaySound(-1, shot);
+  int c2 = sound.PlaySound(-1, shot);  // the same sample twice at once
+  ASSERT_GT(c1, 0);
+  EXPECT_GT(c2, c1);
+  std::vector<float> out = Mix(0.05);
+  size_t n = out.size() / 2;
+  EXPECT_NEAR(Tone(out, 0, n, 3000, rate), 1.0, 0.2);  // two copies at 0.5
+  EXPECT_GT(Tone(out, 0, n, 440, rate), 0.3);
+  for (float v : out) ASSERT_LE(std::fabs(v), 1.0f);
+  Mix(0.1);
+  EXPECT_FALSE(sound.ChannelPlaying(c1));  // a sample frees its channel at its end
+  out = Mix(0.05);
+  EXPECT_LT(Tone(out, 0, out.size() / 2, 3000, rate), 0.01);
+  EXPECT_GT(Tone(out, 0, out.size() / 2, 440, rate), 0.3);
+}
+
+TEST_F(SoundTest, BadHandlesAndChannelsDoNothing) {
+  EXPECT_EQ(sound.StreamOpen(Path("missing.ogg"), 2), 0);
+  EXPECT_EQ(sound.StreamOpen(Path("broken.ogg"), 2), 0);
+  EXPECT_EQ(sound.SampleLoad(Path("missing.wav")), 0);
+  EXPECT_EQ(sound.SampleLoad(Path("a.ogg")), 0);
+  EXPECT_EQ(sound.StreamPlay(-1, 0), -1);
+  EXPECT_EQ(sound.StreamPlay(-1, 12345), -1);
+  EXPECT_EQ(sound.PlaySound(-1, 0), -1);
+  SoundHandle s = sound.StreamOpen(Path("a.ogg"), 2);
+  EXPECT_EQ(sound.PlaySound(-1, s), -1);  // a stream is not a sample
+  sound.StreamStop(0);
+  sound.StreamStop(999);
+  sound.StreamClose(0);
+  sound.StreamClose(999);
+  sound.SetVolume(0, 10);
+  sound.SetVolume(777, 10);
+  int ch = sound.StreamPlay(-1, s);
+  sound.StreamClose(s);
+  sound.StreamClose(s);  // twice
+  EXPECT_EQ(sound.StreamPlay(-1, s), -1);
+  sound.SetVolume(ch, 30);
+  EXPECT_EQ(sound.ChannelVolume(ch), -1);
+  std::vector<float> out = Mix(0.05);
+  for (float v : out) ASSERT_EQ(v, 0.0f);
+}
+
+TEST(SdlSoundTest, NoAudioDeviceRunsSilently) {
+  auto dir =
+      std::filesystem::temp_directory_path() / ("korvatan-nodev-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string ogg = (dir / "a.ogg").string(), wav = (dir / "x.wav").string();
+  ASSERT_TRUE(WriteOgg(ogg, 440, 0.1));
+  ASSERT_TRUE(WriteWav(wav, 500, 0.01));
+  const char* was = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = was ? was : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    SdlSound none;
+    EXPECT_FALSE(none.Init(44100, 32, 2));
+    EXPECT_FALSE(none.DeviceOpen());
+    SoundHandle s = none.StreamOpen(ogg, 2);
+    EXPECT_NE(s, 0);
+    EXPECT_GT(none.StreamPlay(-1, s), 0);
+    EXPECT_GT(none.PlaySound(-1, none.SampleLoad(wav)), 0);
+    none.StreamClose(s);
+  }
+  setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SilentSoundTest, CallsSucceedAndPlayNothing) {
+  auto dir =
+      std::filesystem::temp_directory_path() / ("korvatan-silent-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string wav = (dir / "x.wav").string();
+  ASSERT_TRUE(WriteWav(wav, 500, 0.01));
+  auto sound = CreateSilentSound();
+  sound->SetBufferSize(200);
+  EXPECT_TRUE(sound->Init(44100, 32, 2));
+  SoundHandle s = sound->StreamOpen(wav, 2);
+  EXPECT_NE(s, 0);
+  EXPECT_EQ(sound->StreamOpen((dir / "none.ogg").string(), 2), 0);
+  int c1 = sound->StreamPlay(-1, s), c2 = sound->StreamPlay(-1, s);
+  EXPECT_GT(c1, 0);
+  EXPECT_GT(c2, c1);
+  sound->SetVolume(c1, 40);
+  sound->StreamStop(s);
+  sound->StreamClose(s);
+  EXPECT_EQ(sound->StreamPlay(-1, s), -1);
+  SoundHandle smp = sound->SampleLoad(wav);
+  EXPECT_GT(sound->PlaySound(-1, smp), c2);
+  EXPECT_EQ(sound->PlaySound(-1, 0), -1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
