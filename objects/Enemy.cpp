@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Bonus.h"
+#include "BuySlots.h"
 #include "Effects.h"
 #include "Images.h"
 #include "Numbers.h"
@@ -175,7 +176,7 @@ void TEnemy::ApproachTarget(bool snap) {
     VY += AccelY;
     if (limited && std::fabs(double(VY)) > limY) VY = float(limY);
   }
-  if (snap && std::fabs(double(Y) - double(MoveParam2)) < 1) {
+  if (snap && NearlyEqual(Y, MoveParam2)) {
     Y = float(MoveParam2);
     VY = 0;
   }
