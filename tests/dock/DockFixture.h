@@ -357,9 +357,10 @@ class DockRenderTest : public DockTest {
            << "at (" << x << ", " << y << ") got " << Rgb(got) << " want " << Rgb(want);
   }
 
-  // A one-line text drawn with the test fonts: every byte but the blank an ink block shaded
-  // from the top colour to the bottom colour over the font's height, the blank no ink, and
-  // no ink right after the text's end or right below its first letter.
+  // A one-line text drawn with the test fonts: every byte but the blank an ink block of the
+  // font's height, shaded from the top colour to the bottom colour, exactly at its place (ink
+  // on its first and last column and row, none on the pixels around it); the blank no ink;
+  // nothing right after the text's end.
   static ::testing::AssertionResult TextAt(const plat::Picture& f, const std::string& s, int font,
                                            int x, int y, plat::Color top, plat::Color bottom) {
     const int h = FontHeight(font);
@@ -370,28 +371,34 @@ class DockRenderTest : public DockTest {
                              mix(plat::ColorG(top), plat::ColorG(bottom)),
                              mix(plat::ColorB(top), plat::ColorB(bottom)));
     };
-    auto fail = [&](int i, int px, int py, const char* what) {
-      return ::testing::AssertionFailure() << "\"" << s << "\" byte " << i << " at (" << px << ", "
-                                           << py << "): " << what << ", got " << Rgb(At(f, px, py));
+    std::string why;
+    auto ink = [&](int px, int py, int row, bool want, const char* what, size_t i) {
+      if (Close(At(f, px, py), shade(row), 12) == want) return true;
+      why = "\"" + s + "\" byte " + std::to_string(i) + " at (" + std::to_string(px) + ", " +
+            std::to_string(py) + "): " + what + ", got " + Rgb(At(f, px, py));
+      return false;
     };
     const int mid = h / 2;
     for (size_t i = 0; i < s.size(); ++i) {
-      const int cx = x + kAdvance * int(i) + kInk / 2;
+      const int x0 = x + kAdvance * int(i);
       if (s[i] == ' ') {
-        if (Close(At(f, cx, y + mid), shade(mid), 12))
-          return fail(int(i), cx, y + mid, "ink in a blank");
+        if (!ink(x0 + kInk / 2, y + mid, mid, false, "ink in a blank", i))
+          return ::testing::AssertionFailure() << why;
         continue;
       }
-      if (!Close(At(f, cx, y + 1), shade(1), 12)) return fail(int(i), cx, y + 1, "no top ink");
-      if (!Close(At(f, cx, y + h - 1), shade(h - 1), 12))
-        return fail(int(i), cx, y + h - 1, "no bottom ink");
+      if (!ink(x0 + kInk / 2, y, 0, true, "no ink on the top row", i) ||
+          !ink(x0 + kInk / 2, y + h - 1, h - 1, true, "no ink on the bottom row", i) ||
+          !ink(x0, y + mid, mid, true, "no ink on the first column", i) ||
+          !ink(x0 + kInk - 1, y + mid, mid, true, "no ink on the last column", i) ||
+          !ink(x0 + kInk, y + mid, mid, false, "ink right of the letter", i) ||
+          !ink(x0 + kInk / 2, y - 1, 0, false, "ink above the letter", i) ||
+          !ink(x0 + kInk / 2, y + h, h - 1, false, "ink below the letter", i) ||
+          (i == 0 && !ink(x0 - 1, y + mid, mid, false, "ink left of the text", i)))
+        return ::testing::AssertionFailure() << why;
     }
     const int end = x + kAdvance * int(s.size()) + kInk / 2;
-    if (Close(At(f, end, y + mid), shade(mid), 12))
-      return fail(int(s.size()), end, y + mid, "ink after the end");
-    const int below = x + kInk / 2;
-    if (s[0] != ' ' && Close(At(f, below, y + h + 1), shade(h - 1), 12))
-      return fail(0, below, y + h + 1, "ink below the font's height");
+    if (!ink(end, y + mid, mid, false, "ink after the end", s.size()))
+      return ::testing::AssertionFailure() << why;
     return ::testing::AssertionSuccess();
   }
 
