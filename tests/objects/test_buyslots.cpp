@@ -1,9 +1,13 @@
 // Reinforcement buy slots and the two small helpers beside them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "BuySlots.h"
+#include "LogManager.h"
 #include "UnitWorld.h"
 
 class BuySlotsTest : public UnitWorld {
@@ -56,6 +60,23 @@ TEST_F(BuySlotsTest, BadKeysAndMissingTypesAreSkipped) {
   ShipTypesCount = 500;  // a count beyond the table is clipped
   BuildBuySlots(4);
   EXPECT_EQ(BuySlots[2].ShipType, 5);
+}
+
+TEST_F(BuySlotsTest, SkippedTypesAreNamedInTheLog) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("korvatan-buyslots-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  OpenLog(path.string());
+  Types({{1, 4, 12, 10}, {3, 4, 2, 15}});
+  BuildBuySlots(4);
+  CloseLog();
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(path);
+  EXPECT_NE(text.str().find("typ lodi 1 m\xE1 kl\xE1vesu 12"), std::string::npos);
+  EXPECT_NE(text.str().find("typ lodi 2 chyb\xED"), std::string::npos);
+  EXPECT_EQ(BuySlots[2].ShipType, 3);
 }
 
 TEST(BuySlotHelpers, BoolToIntAndNearlyEqual) {
