@@ -40,7 +40,7 @@ void WriteParts(Output& out) {
   // Primary weapons: laser at start, plasma with upgrade 3.
   x += "  <armament>\n" + Group("jmeno", {"Hlavn\xED zbran\xEC", "Primary weapons"}, I) +
        "  </armament>\n";
-  x += "  <zbran>\n" + Group("jmeno", {"Laser", "Laser"}, I) + Value("energyusage", "6", I) +
+  x += "  <zbran>\n" + Group("jmeno", {"Laser", "Laser"}, I) + Value("energyusage", "5", I) +
        Value("reloadtime", "8", I) + Value("showdamage", "12", I) +
        "    <shot>\n      <kind>2</kind>\n      <anglerand>2</anglerand>\n      <x>0</x>\n"
        "      <y>0</y>\n      <direction>0</direction>\n      <angle>0</angle>\n    </shot>\n"

@@ -168,7 +168,7 @@ std::vector<Shot> Shots() {
     s.ini.Float("Speed", 13.0);
     s.ini.Key("Effect", 1);
     Area(s.ini, 4, 1, 16, 6);
-    AddTrail(s.ini, 1, {14, 1, 8, 4, kCyanC, kCyanC, kBlue, kBlue, 1.0, 0.0, 0, 2, 4, 16, 0});
+    AddTrail(s.ini, 1, {6, 1, 10, 4, kCyanC, kCyanC, kBlue, kBlue, 0.8, 0.0, 0, 2, 4, 10, 0});
   }
   {  // 3: plasma, the second primary: pierces, bounces once and grows
     Shot& s = add(3);
