@@ -52,9 +52,9 @@ struct Table1 {
 // A text in both languages: index 0 Czech, 1 English (Language - 1).
 using TLangText = std::array<std::string, 2>;
 
-// The text for the given language (1 Czech, 2 English); other values give the Czech text.
+// The text for the given language: Czech for 1, English otherwise (as the text output chooses).
 inline const std::string& LangText(const TLangText& t, int lang) {
-  return t[lang == 2 ? 1 : 0];
+  return t[lang == 1 ? 0 : 1];
 }
 // The text for the current Language.
 const std::string& LangText(const TLangText& t);
