@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "Archive.h"
 #include "Input.h"
 #include "SdlBackend.h"
 
@@ -274,7 +275,8 @@ const char* DeviceErrorText(int code) {
     case devErrSurface:
       return "The screen surface cannot be created";
     default:
-      return "The device cannot be initialized";
+      // The init handler's codes come from loading the archive.
+      return ArchiveErrorText(code);
   }
 }
 

@@ -37,7 +37,7 @@ class Device {
   void Present();
 
   bool ToggleFullscreen();
-  bool Active() const;  // the window has focus (always true headless)
+  bool Active() const;            // the window has focus (always true headless)
   bool ReadPixels(Picture& out);  // the last frame drawn
   bool SaveScreenshot(const std::string& path);
 

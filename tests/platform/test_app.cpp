@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
+#include "Archive.h"
 #include "Headless.h"
 #include "Input.h"
 
@@ -59,6 +60,7 @@ TEST(DeviceTest, InitAndFinalizeHandlers) {
   EXPECT_TRUE(finalized);
   EXPECT_FALSE(device.IsUp());
   device.Finalize();  // twice: nothing
+  EXPECT_STREQ(DeviceErrorText(-1), ArchiveErrorText(-1));
   for (int code : {devErrVideo, devErrWindow, devErrRenderer, devErrSurface, -12345})
     EXPECT_STRNE(DeviceErrorText(code), "");
 }
