@@ -192,7 +192,9 @@ Map Mission1() {
   b.Add(kGunship, 2900, 300).bonus = 1;
   b.Add(kGunship, 3000, 180).bonus = 2;
   b.Tanks(3300, 2, 400);
+  b.Vee(3400, 420, 3);
   b.Rocks(3600, 6, 400);
+  b.Line(kRaider, 3900, 4, 70, 80, 300);
   b.Vee(4200, 180, 5);
   b.Hover(4600, 720, 220, 120);
   b.Line(kGunship, 4800, 4, 150, 80, 480);
@@ -243,6 +245,7 @@ Map Mission2() {
     o.mode = 3, o.a1 = 780 - i * 60, o.a2 = 140 + i * 110;
   }
   b.Strafers(2200, 3, 140);
+  b.Line(kRaider, 2400, 5, 60, 60, 260);
   b.Vee(2700, 200, 5);
   b.Tanks(3000, 3, 300);
   for (int i = 0; i < 4; ++i) {  // approach a point, then press on (modes 1 and 2)
@@ -256,6 +259,8 @@ Map Mission2() {
   hidden.trigger = 4, hidden.bounty = true, hidden.bonus = 4;
   b.FromBehind(4800, 3, 100);
   b.Strafers(5600, 4, 120);
+  b.Vee(5800, 150, 5);
+  b.Line(kGunship, 5900, 3, 90, 300, 500);
   b.Weave(kRaider, 6100, 5, 80, 100, 450);
   b.Tanks(6500, 2, 350);
   b.Rocks(6900, 5, 500);
