@@ -1,4 +1,5 @@
 #include "E2E.h"
+#include "SaveGame.h"
 
 using e2e::ClickAt;
 using e2e::GameRun;
@@ -52,7 +53,12 @@ TEST_F(GameRun, FirstMissionPlayedToTheEndPaysAndAutosaves) {
   EXPECT_EQ(d["Screen"], "6");
   EXPECT_EQ(d["CurrentMission"], "2");
   EXPECT_GT(std::stoi(d["Money"]), 500);
-  EXPECT_TRUE(Exists("data/save/save10.sav"));
+  ASSERT_TRUE(Exists("data/save/save10.sav"));
+  const std::string save = File("data/save/save10.sav");
+  RSaveGame rec;
+  ASSERT_TRUE(DecodeSaveRecord(reinterpret_cast<const uint8_t*>(save.data()), save.size(), rec));
+  EXPECT_EQ(rec.Mission, 2);
+  EXPECT_EQ(std::to_string(rec.Money), d["Money"]);
 }
 
 TEST_F(GameRun, EscapeLosesTheMissionAndTheBriefingOffersItAgain) {
@@ -88,4 +94,95 @@ TEST_F(GameRun, ScriptErrorStopsBeforeStartUp) {
   EXPECT_NE(Run("1 fly away\n"), 0);
   EXPECT_NE(File("stderr.txt").find("line 1"), std::string::npos);
   EXPECT_FALSE(Exists("logfile.txt"));
+}
+
+namespace {
+
+// Wins the running mission with the cheat key and continues from the completed screen.
+std::string WinAndContinue(int& frame) {
+  std::string s = std::to_string(frame) + " tap 199\n";  // cheat: mission won
+  frame += 4;
+  s += ClickAt(frame, 845, 610);  // Continue
+  frame += 4;
+  return s;
+}
+
+}  // namespace
+
+TEST_F(GameRun, WinningTheLastMapWrapsToTheFirstWithTheRoundUp) {
+  int f = 5;
+  std::string script = StartFirstMission(f);
+  for (int mission = 1; mission <= 3; ++mission) {
+    script += WinAndContinue(f);
+    script += std::to_string(f) + " dump after" + std::to_string(mission) + ".txt\n";
+    f += 2;
+    // From the completed screen Continue leads to the shop or the briefing: go to the briefing.
+    script += ClickAt(f, 900, 740);
+    f += 4;
+    script += ClickAt(f, 845, 615);
+    f += 4;
+  }
+  script += std::to_string(f) + " quit\n";
+  ASSERT_EQ(Run(script, "-cheat"), 0) << File("stderr.txt");
+  auto a1 = Dump("after1.txt");
+  EXPECT_EQ(a1["CurrentMission"], "2");
+  EXPECT_EQ(a1["CampaignRound"], "0");
+  auto a2 = Dump("after2.txt");
+  EXPECT_EQ(a2["CurrentMission"], "3");
+  auto a3 = Dump("after3.txt");
+  EXPECT_EQ(a3["CurrentMission"], "1");
+  EXPECT_EQ(a3["CampaignRound"], "1");
+  // The money is reset to 500, then the last map's earnings and reward are added.
+  const std::string map3 = File("data/files/mapy/3.xml");
+  const size_t at = map3.find("<odmena>");
+  ASSERT_NE(at, std::string::npos);
+  const int reward = std::stoi(map3.substr(at + 8));
+  const int earnings =
+      std::stoi(a3["KillScore"]) + std::stoi(a3["BountyTotal"]) + std::stoi(a3["PickupMoney"]);
+  EXPECT_EQ(std::stoi(a3["Money"]), 500 + earnings + reward);
+}
+
+TEST_F(GameRun, SaveIntoSlotOneAndLoadItBack) {
+  int f = 5;
+  std::string script = StartFirstMission(f);
+  script += WinAndContinue(f);     // mission 2 is next, money paid
+  script += ClickAt(f, 100, 740);  // main menu tab
+  f += 4;
+  script += ClickAt(f, 100, 390);  // save game
+  f += 4;
+  script += ClickAt(f, 600, 165);  // slot 1
+  f += 4;
+  script += std::to_string(f) + " dump saved.txt\n";
+  f += 2;
+  script += ClickAt(f, 85, 290);  // new game: mission 1, money 500
+  f += 4;
+  script += std::to_string(f) + " dump new.txt\n";
+  f += 2;
+  script += ClickAt(f, 100, 340);  // load game
+  f += 4;
+  script += ClickAt(f, 600, 165);  // slot 1
+  f += 4;
+  script += std::to_string(f) + " dump loaded.txt\n" + std::to_string(f + 1) + " quit\n";
+  ASSERT_EQ(Run(script, "-cheat"), 0) << File("stderr.txt");
+  EXPECT_TRUE(Exists("data/save/save1.sav"));
+  auto saved = Dump("saved.txt");
+  auto fresh = Dump("new.txt");
+  auto loaded = Dump("loaded.txt");
+  EXPECT_EQ(saved["CurrentMission"], "2");
+  EXPECT_EQ(fresh["CurrentMission"], "1");
+  EXPECT_EQ(fresh["Money"], "500");
+  EXPECT_EQ(loaded["CurrentMission"], saved["CurrentMission"]);
+  EXPECT_EQ(loaded["Money"], saved["Money"]);
+  EXPECT_EQ(loaded["Progress"], saved["Progress"]);
+  EXPECT_EQ(loaded["InGame"], "1");
+}
+
+TEST_F(GameRun, LanguageFlagsSwitchTheMenuTexts) {
+  std::string script = "3 shot en.png\n";
+  script += ClickAt(5, 40, 40);
+  script += "8 shot cz.png\n8 dump cz.txt\n9 quit\n";
+  ASSERT_EQ(Run(script), 0) << File("stderr.txt");
+  EXPECT_EQ(Dump("cz.txt")["Language"], "1");
+  // The two frames differ where the menu texts stand.
+  EXPECT_NE(File("en.png"), File("cz.png"));
 }
