@@ -441,7 +441,7 @@ Type Boss() {
   ini.Key("x", W);
   ini.Key("y", H);
   ini.Key("Name", t.name);
-  ini.Key("Life", 4000);
+  ini.Key("Life", 6000);
   ini.Float("Speedx", 1.2);
   ini.Float("Speedy", 1.0);
   ini.Key("Score", 5000);
