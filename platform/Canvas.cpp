@@ -1,6 +1,8 @@
 #include "Canvas.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "Device.h"
@@ -14,7 +16,11 @@ namespace {
 constexpr Color kWhite = 0xFFFFFFFF;
 constexpr float kPi = 3.14159265358979323846f;
 
+// Nearest pixel; NaN and far-off values land far off screen instead of overflowing.
 int Px(float v) {
+  constexpr float kFar = 1e8f;
+  if (!(v > -kFar)) return -int(kFar);
+  if (v > kFar) return int(kFar);
   return int(std::floor(v + 0.5f));
 }
 
@@ -130,15 +136,21 @@ void Canvas::DrawEx(const Image* img, int pattern, float x, float y, float scale
   int w = Px(float(sw) * scale), h = Px(float(sh) * scale);
   if (w <= 0 || h <= 0) return;
   int x0 = Px(x), y0 = Px(y);
-  if (mirrored) {
+  // Mirrored, or far off or huge (the blitter works on the whole rectangle): as a quad.
+  constexpr int kBlitLimit = 8192;
+  bool blit = w <= kBlitLimit && h <= kBlitLimit && std::abs(x0) <= kBlitLimit &&
+              std::abs(y0) <= kBlitLimit;
+  if (mirrored || !blit) {
     const Point2 q[4] = {{float(x0), float(y0)},
-                         {float(x0 + w), float(y0)},
-                         {float(x0 + w), float(y0 + h)},
-                         {float(x0), float(y0 + h)}};
+                         {float(x0) + float(w), float(y0)},
+                         {float(x0) + float(w), float(y0) + float(h)},
+                         {float(x0), float(y0) + float(h)}};
     const Color c[4] = {color, color, color, color};
     float tw = float(img->Width()), th = float(img->Height());
-    Geometry(img->texture, img->Opaque(), effect, q, c, float(sx + sw) / tw, float(sy) / th,
-             float(sx) / tw, float(sy + sh) / th);
+    float ul = float(sx) / tw, ur = float(sx + sw) / tw;
+    if (mirrored) std::swap(ul, ur);
+    Geometry(img->texture, img->Opaque(), effect, q, c, ul, float(sy) / th, ur,
+             float(sy + sh) / th);
     return;
   }
   // Straight copies go through the renderer's blitter (the fast path).

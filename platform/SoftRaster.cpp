@@ -104,6 +104,8 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   const uint32_t cr = uint32_t(p[0].r), cg = uint32_t(p[0].g), cb = uint32_t(p[0].b),
                  ca = uint32_t(p[0].a);
   const bool white = (cr & cg & cb & ca) == 255;
+  const float ulo = float(tex.lo_x), uhi = float(tex.hi_x), vlo = float(tex.lo_y),
+              vhi = float(tex.hi_y);
   int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
   int y1 = std::min(t.h - 1, int(std::floor(maxY - 0.5f)));
   for (int y = y0; y <= y1; ++y) {
@@ -120,6 +122,8 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
         empty = true;
     }
     if (empty) continue;
+    xl = std::max(xl, -1.0f);
+    xr = std::min(xr, float(t.w) + 1.0f);
     int x0 = std::max(0, int(std::ceil(xl - 0.5f)));
     int x1 = std::min(t.w - 1, int(std::floor(xr - 0.5f)));
     if (x0 > x1) continue;
@@ -135,8 +139,8 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
     uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) +
                                                 size_t(y) * size_t(t.pitch));
     for (int x = x0; x <= x1; ++x) {
-      int tx = std::clamp(int(u), tex.lo_x, tex.hi_x);
-      int ty = std::clamp(int(v), tex.lo_y, tex.hi_y);
+      int tx = int(std::clamp(u, ulo, uhi));
+      int ty = int(std::clamp(v, vlo, vhi));
       const uint8_t* s = tex.px + (size_t(ty) * size_t(tex.w) + size_t(tx)) * 4;
       uint32_t sa = tex.dropAlpha ? 255u : s[3];
       uint32_t sr = s[0], sg = s[1], sb = s[2];
@@ -215,9 +219,11 @@ void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_Blend
   for (size_t q = 0; q + 4 <= count; q += 4) {
     V p[4];
     float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
-    bool uniform = true;
+    bool uniform = true, onPlane = true;
     for (int i = 0; i < 4; ++i) {
       const SDL_Vertex& s = verts[q + size_t(i)];
+      // NaN or far-off corners (the game's float maths can make them): not drawn.
+      if (!(std::fabs(s.position.x) < 1e7f && std::fabs(s.position.y) < 1e7f)) onPlane = false;
       p[i] = {s.position.x,
               s.position.y,
               s.tex_coord.x * float(tex.width),
@@ -234,6 +240,7 @@ void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_Blend
       if (s.color.r != c0.r || s.color.g != c0.g || s.color.b != c0.b || s.color.a != c0.a)
         uniform = false;
     }
+    if (!onPlane) continue;
     tx.lo_x = std::clamp(int(std::floor(minU + 1e-3f)), 0, tex.width - 1);
     tx.hi_x = std::clamp(int(std::ceil(maxU - 1e-3f)) - 1, tx.lo_x, tex.width - 1);
     tx.lo_y = std::clamp(int(std::floor(minV + 1e-3f)), 0, tex.height - 1);

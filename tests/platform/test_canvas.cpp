@@ -244,6 +244,34 @@ TEST_F(CanvasTest, MissingImageDrawsNothing) {
     for (int x = 0; x < 60; ++x) ASSERT_TRUE(Near(At(f, x, y), kGrey, 0));
 }
 
+TEST_F(CanvasTest, NanAndFarOffPositionsAreSafe) {
+  Image* img = Add(Solid(4, 4, kWhite), 4, 4);
+  const Color colors[4] = {kWhite, kWhite, kWhite, kWhite};
+  auto drawAll = [&](float bad) {
+    canvas->Draw(img, 0, bad, 10, fxBlend);
+    canvas->DrawEx(img, 0, 10, bad, 2, kWhite, true, fxAdd);
+    canvas->DrawEx(img, 0, 10, 10, bad, kWhite, false, fxBlendMul);
+    canvas->DrawRot(img, 0, bad, bad, 1, 2, kWhite, fxBlendMul);
+    canvas->DrawRot(img, 0, 10, 10, bad, 2, kWhite, fxBlendMul);
+    canvas->DrawRotMirror(img, 0, 10, 10, 0, bad, kWhite, fxBlendMul);
+    canvas->FillRect(bad, 0, 10, 10, kWhite, fxBlend);
+    canvas->PutPixel(bad, bad, kWhite, fxAdd);
+    canvas->FrameRect(0, 0, bad, 10, kWhite, fxBlend);
+    const Point2 corners[4] = {{0, 0}, {bad, 0}, {50, 50}, {0, 50}};
+    canvas->DrawQuad(img, 0, corners, colors, fxAdd);
+    canvas->FillQuad(corners, colors, fxAdd);
+  };
+  // NaN draws nothing.
+  device.Clear(kGrey);
+  drawAll(std::nanf(""));
+  Picture f = Frame();
+  for (int y = 0; y < 768; y += 7)
+    for (int x = 0; x < 1024; x += 7) ASSERT_TRUE(Near(At(f, x, y), kGrey, 0)) << x << "," << y;
+  // Infinite and huge values draw what reaches the screen, without overflow or crash.
+  for (float bad : {INFINITY, -INFINITY, 3e9f, -3e9f, 20000.0f}) drawAll(bad);
+  Frame();
+}
+
 TEST_F(CanvasTest, FrameRectOutlinesOnly) {
   device.Clear(kBlack);
   canvas->FrameRect(10, 10, 6, 4, MakeColor(255, 0, 0, 128), fxBlendMul);
