@@ -30,6 +30,23 @@ int32_t Sub32(int32_t a, int32_t b) {
   return int32_t(uint32_t(a) - uint32_t(b));
 }
 
+// plat::Round without the library call, for the collision pass: adding and taking away 1.5 * 2^52
+// rounds in the current rounding mode (ties to even), as nearbyint does, for |v| below 2^51.
+// Values outside the 32-bit range and NaN go to plat::Round for its fixed result.
+inline int32_t RoundFast(double v) {
+  if (std::fabs(v) < 2147483648.0) {
+    constexpr double shift = 6755399441055744.0;
+    const double r = (v + shift) - shift;  // needs strict IEEE arithmetic (no -ffast-math)
+    if (r < 2147483648.0) return int32_t(r);
+  }
+  return plat::Round(v);
+}
+
+// An exact integer as plat::Round gives it: outside the 32-bit range the fixed invalid value.
+inline int32_t Fit32(int64_t v) {
+  return v >= INT32_MIN && v <= INT32_MAX ? int32_t(v) : INT32_MIN;
+}
+
 // Freed objects wait here until no walk can reach them.
 std::vector<TPreObjekt*>& Graveyard() {
   static std::vector<TPreObjekt*> g;
@@ -119,22 +136,33 @@ void TPreObjekt::Move() {
 
 void TPreObjekt::UpdateHitRects() {
   const int n = std::min(RectCount, MaxHitRects);
+  const int32_t iw = Mirrored ? ImageWidth() : 0;
   for (int i = 1; i <= n; ++i) {
     const plat::Rect& r = Rects[i];
     int64_t w = std::abs(int64_t(r.right) - int64_t(r.left));
     int64_t h = std::abs(int64_t(r.bottom) - int64_t(r.top));
-    double sw = w * Scale;
-    double sh = h * Scale;
-    double x0 = (w - sw) * 0.5 + r.left;
-    double y0 = (h - sh) * 0.5 + r.top;
-    plat::Rect& out = WorldRects[i];
-    if (!Mirrored) {
-      out = {plat::Round(x0), plat::Round(y0), plat::Round(x0 + sw), plat::Round(y0 + sh)};
+    int32_t left, top, right, bottom;
+    if (Scale == 1.0) {
+      // Unscaled: the same edges as the general formula, without rounding.
+      left = r.left;
+      top = r.top;
+      right = Fit32(r.left + w);
+      bottom = Fit32(r.top + h);
     } else {
-      int32_t iw = ImageWidth();
-      out = {Sub32(iw, plat::Round(x0 + sw)), plat::Round(y0), Sub32(iw, plat::Round(x0)),
-             plat::Round(y0 + sh)};
+      double sw = w * Scale;
+      double sh = h * Scale;
+      double x0 = (w - sw) * 0.5 + r.left;
+      double y0 = (h - sh) * 0.5 + r.top;
+      left = RoundFast(x0);
+      top = RoundFast(y0);
+      right = RoundFast(x0 + sw);
+      bottom = RoundFast(y0 + sh);
     }
+    plat::Rect& out = WorldRects[i];
+    if (!Mirrored)
+      out = {left, top, right, bottom};
+    else
+      out = {Sub32(iw, right), top, Sub32(iw, left), bottom};
   }
 }
 
@@ -306,28 +334,40 @@ TPreObjekt* TManager::Collide(TPreObjekt* Obj) {
   if (!Obj || Obj->IsFreed()) return nullptr;
   double best = 99999.0;
   TPreObjekt* result = nullptr;
+  // The tested object's rectangles, placed at its rounded position. They are worked out again
+  // only after handlers ran, since nothing else can change the object during the walk.
+  plat::Rect placed[MaxHitRects];
+  int on = 0;
+  bool placedValid = false;
   Walk_([&](TPreObjekt* m) {
     if (m->Dead || m->Collided || m == Obj) return true;
+    // The distance is taken from the positions before the rectangles are updated; the root is
+    // only needed once the rectangles overlap.
     const double ddx = double(Obj->X) - double(m->X);
     const double ddy = double(Obj->Y) - double(m->Y);
-    const double dist = std::sqrt(ddx * ddx + ddy * ddy);
-    Obj->UpdateHitRects();
+    if (!placedValid) {
+      Obj->UpdateHitRects();
+      const int32_t ox = RoundFast(Obj->X), oy = RoundFast(Obj->Y);
+      on = std::clamp(Obj->RectCount, 0, MaxHitRects);
+      for (int i = 0; i < on; ++i) {
+        const plat::Rect& r = Obj->WorldRects[i + 1];
+        placed[i] = {Add32(r.left, ox), Add32(r.top, oy), Add32(r.right, ox), Add32(r.bottom, oy)};
+      }
+      placedValid = true;
+    }
     m->UpdateHitRects();
-    const int32_t ox = plat::Round(Obj->X), oy = plat::Round(Obj->Y);
-    const int32_t mx = plat::Round(m->X), my = plat::Round(m->Y);
-    const int on = std::clamp(Obj->RectCount, 0, MaxHitRects);
+    const int32_t mx = RoundFast(m->X), my = RoundFast(m->Y);
     const int mn = std::clamp(m->RectCount, 0, MaxHitRects);
     bool overlap = false;
-    for (int i = 1; i <= on && !overlap; ++i) {
-      const plat::Rect& ra = Obj->WorldRects[i];
-      const int32_t al = Add32(ra.left, ox), ar = Add32(ra.right, ox);
-      const int32_t at = Add32(ra.top, oy), ab = Add32(ra.bottom, oy);
+    for (int i = 0; i < on && !overlap; ++i) {
+      const plat::Rect& a = placed[i];
       for (int j = 1; j <= mn; ++j) {
         const plat::Rect& rb = m->WorldRects[j];
-        const int32_t bl = rb.left + mx, br = rb.right + mx, bt = rb.top + my, bb = rb.bottom + my;
-        if (al < br && ar > bl && at < bb && ab > bt) {
-          const int32_t il = std::max(al, bl), it = std::max(at, bt);
-          const int32_t ir = std::min(ar, br), ib = std::min(ab, bb);
+        const int32_t bl = Add32(rb.left, mx), br = Add32(rb.right, mx);
+        const int32_t bt = Add32(rb.top, my), bb = Add32(rb.bottom, my);
+        if (a.left < br && a.right > bl && a.top < bb && a.bottom > bt) {
+          const int32_t il = std::max(a.left, bl), it = std::max(a.top, bt);
+          const int32_t ir = std::min(a.right, br), ib = std::min(a.bottom, bb);
           const float cx = float((double(il) + double(ir)) / 2.0);
           const float cy = float((double(it) + double(ib)) / 2.0);
           Obj->ImpactX = cx;
@@ -340,6 +380,8 @@ TPreObjekt* TManager::Collide(TPreObjekt* Obj) {
       }
     }
     if (!overlap) return true;
+    placedValid = false;  // the handlers below may move, scale or mirror the object
+    const double dist = std::sqrt(ddx * ddx + ddy * ddy);
     bool allowObj = true, allowM = true;
     const int32_t d = plat::Trunc(dist);
     Obj->CanCollide(m, d, allowObj);

@@ -65,6 +65,8 @@ class TPreObjekt {
   virtual void OnCollide(TPreObjekt* Other);
   virtual void Move();
   virtual void Draw() = 0;
+  // Works out WorldRects from the object's own fields alone. Collide relies on that: it works
+  // out the tested object's rectangles again only after handlers have run.
   virtual void UpdateHitRects();
   virtual void Hit(double Damage);
 
