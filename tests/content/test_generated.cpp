@@ -175,7 +175,9 @@ TEST_F(GeneratedTest, UnitTypesLoadWithTheirPictures) {
       EXPECT_NE(t->NoBuyIcon, nullptr) << t->Name;
       EXPECT_EQ(t->Score, 0) << t->Name << ": a bought unit must not pay when it dies";
     }
-    if (t->Friendly || t->Neutral) EXPECT_EQ(t->Score, 0) << t->Name;
+    if (t->Friendly || t->Neutral) {
+      EXPECT_EQ(t->Score, 0) << t->Name;
+    }
   }
   // The numbers the game hard-wires.
   EXPECT_EQ(ShipTypes[1]->Name, "SPECIAL_PlayerShip");
@@ -227,7 +229,9 @@ TEST_F(GeneratedTest, PartsFileHasTheEquipmentAndNineRisingUpgrades) {
       EXPECT_FALSE(u.Desc[size_t(l)].empty()) << "upgrade " << i;
       ExpectCovered(u.Name[size_t(l)] + u.Desc[size_t(l)], "upgrade " + std::to_string(i));
     }
-    if (i > 1) EXPECT_GT(u.Tech, UpgradeTypes[i - 1].Tech) << "upgrade " << i;
+    if (i > 1) {
+      EXPECT_GT(u.Tech, UpgradeTypes[i - 1].Tech) << "upgrade " << i;
+    }
   }
 }
 
