@@ -82,15 +82,16 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& e) {
     // Any exception ends the program: logged, reported, and a failure status.
-    WriteLog(std::string("Exception: ") + e.what());
-    std::fprintf(stderr, "korvatan: %s\n", e.what());
-    status = 1;
+    status = AppException(e.what());
+  } catch (...) {
+    status = AppException("unknown exception");
   }
   try {
     form.FormDestroy();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "korvatan: %s\n", e.what());
-    status = 1;
+    status = AppException(e.what());
+  } catch (...) {
+    status = AppException("unknown exception");
   }
   return status;
 }

@@ -104,10 +104,18 @@ bool TMainForm::FormCreate() {
 }
 
 void TMainForm::FormDestroy() {
-  if (deviceStarted_) {
+  // Also after a failed or interrupted start: the device is up once its init handler ran.
+  if (deviceStarted_ || Device.IsUp()) {
     Device.Finalize();
     deviceStarted_ = false;
   }
+}
+
+int AppException(const std::string& what) {
+  WriteLog("Exception: " + what);
+  std::fprintf(stderr, "korvatan: %s\n", what.c_str());
+  std::fflush(stderr);
+  return 1;
 }
 
 void TMainForm::DeviceInitDevice(int& exitCode) {

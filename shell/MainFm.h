@@ -78,5 +78,13 @@ extern bool DrawParticles1;
 extern bool DrawParticles2;
 extern bool ShowHud;
 
+// The application's exception handler: the exception's text goes to the log and to standard
+// error; returns the program's exit status (non-zero).
+int AppException(const std::string& what);
+
+// The display's time left: "\xC8as " or "Time " (language 1 or 2), minutes, ":" and two-digit
+// seconds of the ticks from distance to length (0:00 once past it).
+std::string TimeLeftText(int32_t length, int32_t distance, int32_t language);
+
 // Settings file "./setup.txt".
 void ReadSettings(const std::string& path, bool& vsync);

@@ -1,0 +1,323 @@
+// Fixtures of the shell tests: a temporary working folder, a main form whose shared state is
+// built by hand (lists, emplacement, cursor, small prototypes), and a form started for real in a
+// copy of the generated game folder.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "App.h"
+#include "BackGroundUnit.h"
+#include "Data.h"
+#include "Doky.h"
+#include "GameObjects.h"
+#include "LogManager.h"
+#include "MainFm.h"
+#include "Managery.h"
+#include "MapObjects.h"
+#include "ObjektManager.h"
+#include "Picture.h"
+#include "SAudio.h"
+
+namespace shelltest {
+
+namespace fs = std::filesystem;
+
+inline plat::Picture Solid(int w, int h, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255,
+                           uint8_t a = 255) {
+  plat::Picture pic;
+  pic.width = w;
+  pic.height = h;
+  pic.hasAlpha = true;
+  pic.pixels.resize(size_t(w) * size_t(h) * 4);
+  for (size_t i = 0; i < pic.pixels.size(); i += 4) {
+    pic.pixels[i] = r;
+    pic.pixels[i + 1] = g;
+    pic.pixels[i + 2] = b;
+    pic.pixels[i + 3] = a;
+  }
+  return pic;
+}
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& o, const Rgb& c) {
+  return o << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+inline Rgb At(const plat::Picture& p, int x, int y) {
+  const uint8_t* px = p.Row(y) + size_t(x) * 4;
+  return {px[0], px[1], px[2]};
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A map file with the given body (elements inside <mapa>).
+inline void WriteMap(int n, const std::string& body) {
+  WriteFile("./data/files/mapy/" + std::to_string(n) + ".xml",
+            "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<mapa>" + body + "</mapa>");
+}
+
+// The shell's own switches and background state back to their program-start values.
+inline void ResetShellState() {
+  delete Background;
+  Background = nullptr;
+  BackStrip = RParallaxLayer{};
+  FrontStrip = RParallaxLayer{};
+  SpaceImage = nullptr;
+  DrawBackground = DrawParticles1 = DrawParticles2 = false;
+  ShowHud = true;
+}
+
+// Every member of every list freed (prototypes included), then the lists themselves.
+inline void FreeWorld() {
+  if (PlayerObjects) {
+    for (TManager* l : {PlayerObjects, EnemyShots, Enemies, FriendlyUnits, NeutralUnits,
+                        BackgroundUnits, NeutralShots, Prototypes})
+      l->Clear();
+    FlushGraveyard();
+    DestroyObjectLists();
+  }
+  PlayerShip = nullptr;
+  ClearSpawnList();
+}
+
+// Runs the test in a fresh temporary folder as the working directory.
+class TempFolderTest : public ::testing::Test {
+ protected:
+  void EnterTempFolder() {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/korvatan-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void LeaveTempFolder() {
+    if (dir_.empty()) return;
+    fs::current_path(old_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    dir_.clear();
+  }
+  // The log so far (the log is closed to read it).
+  std::string LogText() {
+    CloseLog();
+    return ReadFile(dir_ / "logfile.txt");
+  }
+
+  fs::path old_, dir_;
+};
+
+// A form that is not started: the tests set up the shared state it works on by hand.
+class ShellWorld : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    EnterTempFolder();
+    ResetGameState();
+    ResetShellState();
+    MusicOn = SoundsOn = false;
+    OpenLog("logfile.txt");
+    StartOptions opt;
+    opt.headless = true;
+    form = std::make_unique<TMainForm>(opt);
+    form->Device.onInit = nullptr;  // nothing of the game is loaded by the device
+    if (withDevice) {
+      ASSERT_EQ(form->Device.Initialize(), 0);
+    }
+    CreateObjectLists(&form->MyCanvas, &form->Images, &form->Particles2);
+    GameImages = &form->Images;
+    GameCanvas = &form->MyCanvas;
+    GameParticles2 = &form->Particles2;
+    GameDevice = &form->Device;
+
+    EngineTypesCount = GeneratorTypesCount = ArmorTypesCount = ShieldTypesCount = 1;
+    PrimaryTypesCount = SecondaryTypesCount = 1;
+    EngineTypes[1].Accel = 0.5;
+    EngineTypes[1].Speed = 2;
+    GeneratorTypes[1].MaxEnergy = 100;
+    ArmorTypes[1].MaxArmor = 50;
+    SecondaryTypes[1].MaxLoad = 4;
+    form->Images.AddFromPicture(Solid(64, 64), "particles", 16, 16);
+    ParticleImage = form->Images.IndexOf("particles");
+
+    ship = new TPlayerShip(PlayerObjects, plat::Point2{210, 200});
+    PlayerShip = ship;
+    ship->Armor = ship->Shield = ship->Engine = ship->Generator = 1;
+    ship->PrimaryKind = ship->SecondaryKind = 1;
+    cursor = std::make_unique<TMys>();
+    MouseCursor = cursor.get();
+    GameState = 1;
+  }
+
+  void TearDown() override {
+    FreeWorld();
+    ResetShellState();
+    cursor.reset();
+    MouseCursor = nullptr;
+    CloseLog();
+    form->FormDestroy();
+    form.reset();
+    ResetGameState();
+    LeaveTempFolder();
+  }
+
+  // Unit type `kind`: a prototype in Prototypes with a w x h picture of one pattern.
+  TShootingEnemy* Proto(int kind, int w = 40, int h = 20) {
+    const std::string name = "unit" + std::to_string(kind);
+    form->Images.AddFromPicture(Solid(w, h), name, w, h);
+    auto* p = new TShootingEnemy(Prototypes, plat::Point2{0, 0});
+    p->Image = form->Images.Find(name);
+    p->Kind = kind;
+    p->MaxHP = 30;
+    p->HP = 30;
+    p->Score = 12;
+    p->MaxVX = 2;
+    p->MaxVY = 1;
+    p->RectCount = 1;
+    p->Rects[1] = plat::Rect{1, 2, w - 1, h - 2};
+    ShipTypes[kind] = p;
+    ShipTypesCount = std::max(ShipTypesCount, kind);
+    return p;
+  }
+
+  // A map entry appended to the spawn list (call in ascending distance) and counted.
+  TObj* Entry(int kind, int distance, int y = 100) {
+    auto* e = new TObj();
+    e->Kind = kind;
+    e->Distance = distance;
+    e->Y = y;
+    if (!SpawnList) {
+      SpawnList = e;
+    } else {
+      TObj* last = SpawnList;
+      while (last->Next) last = last->Next;
+      last->Next = e;
+      e->Prev = last;
+    }
+    CurrentMap.ObjectCount += 1;
+    return e;
+  }
+
+  static int SpawnCount() {
+    int n = 0;
+    for (TObj* e = SpawnList; e; e = e->Next) ++n;
+    return n;
+  }
+
+  // The members of a list of the given class, in list order (turrets only when asked for).
+  template <class T = TShootingEnemy>
+  static std::vector<T*> Members(TManager* list) {
+    std::vector<T*> out;
+    for (TPreObjekt* o = list->First; o; o = o->Next) {
+      if (!std::is_same_v<T, TTurret> && dynamic_cast<TTurret*>(o)) continue;
+      if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+    }
+    return out;
+  }
+
+  bool withDevice = false;  // set before SetUp: a headless device to draw on
+  std::unique_ptr<TMainForm> form;
+  TPlayerShip* ship = nullptr;
+  std::unique_ptr<TMys> cursor;
+};
+
+// The form started for real (FormCreate) in a copy of the generated game folder.
+class FormWorld : public TempFolderTest {
+ protected:
+  static fs::path GameFolder() { return fs::path(KORVATAN_BINARY_DIR) / "game"; }
+
+  void SetUp() override {
+    if (!fs::exists(GameFolder() / "database.vtdb"))
+      GTEST_SKIP() << "the generated game folder is missing";
+    EnterTempFolder();
+    fs::copy(GameFolder(), dir_, fs::copy_options::recursive);
+    Prepare();
+    Start();
+  }
+
+  // Changes to the folder before the start (maps, settings).
+  virtual void Prepare() {}
+
+  void Start(bool cheat = false) {
+    ResetGameState();
+    ResetShellState();
+    args_ = {"korvatan"};
+    if (cheat) args_.push_back("-cheat");
+    std::vector<char*> argv;
+    for (std::string& a : args_) argv.push_back(a.data());
+    plat::SetCommandLine(int(argv.size()), argv.data());
+    StartOptions opt;
+    opt.headless = true;
+    opt.seeded = true;
+    opt.seed = 7;
+    form = std::make_unique<TMainForm>(opt);
+    ASSERT_TRUE(form->FormCreate());
+    started_ = true;
+  }
+
+  // Ends the started form and frees everything it made.
+  void Stop() {
+    if (!started_) return;
+    started_ = false;
+    FreeWorld();
+    form->FormDestroy();
+    delete Dock;
+    Dock = nullptr;
+    delete AudioManager;
+    AudioManager = nullptr;
+    ResetShellState();
+    form.reset();
+    ResetGameState();
+    std::vector<char*> none;
+    plat::SetCommandLine(0, none.data());
+  }
+
+  void TearDown() override {
+    Stop();
+    LeaveTempFolder();
+  }
+
+  // One idle pass: one frame and, on the virtual clock, one tick.
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) form->IdlePass();
+  }
+
+  // Starts mission `CurrentMission` from the dock as the briefing's start item does.
+  void StartMission() {
+    GameState = 1;
+    StartMapRequested = true;
+    form->StartMap();
+  }
+
+  // Key state seen by the next tick's keyboard read.
+  void KeyDown(int dik) { form->Input.KeyDown(dik); }
+  void KeyUp(int dik) { form->Input.KeyUp(dik); }
+
+  std::unique_ptr<TMainForm> form;
+  std::vector<std::string> args_;
+  bool started_ = false;
+};
+
+}  // namespace shelltest

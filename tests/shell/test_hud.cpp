@@ -1,0 +1,174 @@
+// The in-mission display drawn on the headless renderer and read back: the energy gauge, the
+// rocket pips, the special-energy and earnings symbols, the buy icons; and the time text.
+#include <gtest/gtest.h>
+
+#include "Images.h"
+#include "ShellWorld.h"
+
+using namespace shelltest;
+
+namespace {
+
+const Rgb kBlack{0, 0, 0};
+const Rgb kWhite{255, 255, 255};
+
+class HudTest : public ShellWorld {
+ protected:
+  HudTest() { withDevice = true; }
+
+  void SetUp() override {
+    ShellWorld::SetUp();
+    // The gauge is 20 x 100, a pip 10 x 8; the symbols and icons are solid colours.
+    form->Images.AddFromPicture(Solid(20, 100), "interface_w1", 20, 100);
+    form->Images.AddFromPicture(Solid(10, 8), "interface_w2", 10, 8);
+    form->Images.AddFromPicture(Solid(32, 32, 0, 255, 0), "S", 32, 32);
+    form->Images.AddFromPicture(Solid(32, 32, 0, 0, 255), "C", 32, 32);
+    form->Images.AddFromPicture(Solid(40, 40, 255, 255, 0), "buy", 40, 40);
+    form->Images.AddFromPicture(Solid(40, 40, 255, 0, 255), "nobuy", 40, 40);
+    ship->MaxEnergy = 100;
+    ship->Energy = 0;
+    ship->Rockets = 0;
+    ship->SpecialEnergy = -1;
+  }
+
+  // RenderDevices on a cleared screen, read back.
+  plat::Picture Draw() {
+    form->Device.Clear(0xFF000000);
+    EXPECT_TRUE(form->Device.BeginScene());
+    form->RenderDevices();
+    form->MyCanvas.Flush();
+    form->Device.EndScene();
+    plat::Picture pic;
+    EXPECT_TRUE(form->Device.ReadPixels(pic));
+    return pic;
+  }
+
+  // The topmost lit row of column x; 768 if none.
+  static int TopLit(const plat::Picture& pic, int x) {
+    for (int y = 0; y < 768; ++y)
+      if (!(At(pic, x, y) == kBlack)) return y;
+    return 768;
+  }
+};
+
+TEST_F(HudTest, EnergyGaugeGrowsUpFromTheBottom) {
+  struct Case {
+    double energy;
+    int maxEnergy;
+    int top;  // topmost lit row: 768 - ceil(100 * energy / max)
+  } cases[] = {
+      {100, 100, 668},  {50, 100, 718},      {0, 100, 768},
+      {1, 3, 768 - 34}, {2.5, 100, 768 - 3}, {30, 0, 768},  // no capacity: an empty gauge
+  };
+  for (const Case& c : cases) {
+    ship->Energy = c.energy;
+    ship->MaxEnergy = c.maxEnergy;
+    plat::Picture pic = Draw();
+    for (int x : {36, 45, 55}) EXPECT_EQ(TopLit(pic, x), c.top) << c.energy << "/" << c.maxEnergy;
+    EXPECT_EQ(TopLit(pic, 35), 768);
+    EXPECT_EQ(TopLit(pic, 56), 768);
+    if (c.top < 768) {
+      EXPECT_EQ(At(pic, 40, 767), kWhite);
+    }
+  }
+}
+
+TEST_F(HudTest, LockedEnergyTurnsTheGaugePurple) {
+  ship->Energy = 60;
+  ship->EnergyLocked = true;
+  plat::Picture pic = Draw();
+  EXPECT_EQ(At(pic, 40, 760), (Rgb{128, 0, 128}));
+  EXPECT_EQ(TopLit(pic, 40), 708);
+}
+
+TEST_F(HudTest, RocketPipsStackUpToTheGaugeHeight) {
+  struct Case {
+    int maxLoad, rockets;
+    int top;  // topmost lit row of the pips
+  } cases[] = {
+      {4, 4, 668},  // a full load fills the gauge's height
+      {4, 2, 718},  // 25 apart and 25 high
+      {4, 0, 768},  // none drawn
+      {3, 3, 668},  // 33.33 apart, 33 high: the third from 701.33 up to 668.33
+      {0, 5, 768},  // no capacity: no pips
+      {1, 1, 668},
+  };
+  for (const Case& c : cases) {
+    SecondaryTypes[1].MaxLoad = c.maxLoad;
+    ship->SecondaryKind = 1;
+    ship->Rockets = c.rockets;
+    plat::Picture pic = Draw();
+    EXPECT_NEAR(TopLit(pic, 90), c.top, 1) << c.maxLoad << " " << c.rockets;
+    EXPECT_EQ(TopLit(pic, 85), 768);
+    EXPECT_EQ(TopLit(pic, 96), 768);
+  }
+}
+
+TEST_F(HudTest, SpecialEnergySymbolOnlyWhenTheMapHasSupplies) {
+  for (int energy : {-1, 0, 75}) {
+    ship->SpecialEnergy = energy;
+    plat::Picture pic = Draw();
+    EXPECT_EQ(At(pic, 310, 750), energy >= 0 ? (Rgb{0, 255, 0}) : kBlack) << energy;
+    EXPECT_EQ(At(pic, 510, 750), (Rgb{0, 0, 255})) << energy;  // earnings always
+  }
+}
+
+TEST_F(HudTest, BuyIconsShowWhetherASlotCanBeBought) {
+  TShootingEnemy* p = Proto(4);
+  p->BuyIcon = form->Images.Find("buy");
+  p->NoBuyIcon = form->Images.Find("nobuy");
+  BuySlots[2] = RBuySlot{30, 4};
+  BuySlots[5] = RBuySlot{30, 0};  // an empty slot leaves its place empty
+  LastBuyFrame = 100;
+  struct Case {
+    int energy, frame;
+    Rgb icon;
+  } cases[] = {
+      {30, 141, {255, 255, 0}},
+      {30, 140, {255, 0, 255}},
+      {29, 141, {255, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    ship->SpecialEnergy = c.energy;
+    FrameCounter = c.frame;
+    plat::Picture pic = Draw();
+    EXPECT_EQ(At(pic, 170, 30), c.icon) << c.energy << " " << c.frame;
+    EXPECT_EQ(At(pic, 410, 30), kBlack);
+  }
+}
+
+TEST(TimeLeft, MinutesAndSeconds) {
+  struct Case {
+    int length, distance;
+    const char* english;
+    const char* czech;
+  } cases[] = {
+      {3900, 0, "Time 1:05",
+       "\xC8"
+       "as 1:05"},
+      {10000, 10000 - 3900, "Time 1:05",
+       "\xC8"
+       "as 1:05"},
+      {3000, 3500, "Time 0:00",
+       "\xC8"
+       "as 0:00"},  // past the length
+      {59 * 60, 0, "Time 0:59",
+       "\xC8"
+       "as 0:59"},
+      {61 * 60, 0, "Time 1:01",
+       "\xC8"
+       "as 1:01"},
+      {61 * 60 - 1, 0, "Time 1:00",
+       "\xC8"
+       "as 1:00"},  // whole seconds, truncated
+      {600 * 60, 0, "Time 10:00",
+       "\xC8"
+       "as 10:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TimeLeftText(c.length, c.distance, 2), c.english);
+    EXPECT_EQ(TimeLeftText(c.length, c.distance, 1), c.czech);
+  }
+}
+
+}  // namespace
