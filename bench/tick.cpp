@@ -1,65 +1,42 @@
-// One move-collide-purge tick over full lists: 300 units, 2,000 shots, 30 player objects.
+// One game tick over the busy scene: 300 units, 2,000 shots, 30 player objects, 5,000 particles.
+// BM_Tick is the whole tick's share of the lists and particles (move, the eleven collision
+// steps, purge, particle update); BM_MoveCollidePurge leaves the particles out.
 #include <benchmark/benchmark.h>
 
-#include "Managery.h"
-#include "Numbers.h"
+#include "BenchScene.h"
 
 namespace {
 
-class BenchObject : public TPreObjekt {
- public:
-  BenchObject(TManager* m, float x, float y, int w, int h) : TPreObjekt(m, {x, y}) {
-    AddHitRect({0, 0, w, h});
-  }
-  void Draw() override {}
-};
-
-float RandomX() {
-  const int32_t v = plat::Random(1024);
-  return float(v);
-}
-float RandomY() {
-  const int32_t v = plat::Random(700);
-  return float(v);
-}
-
-void Fill(TManager* list, int count, int w, int h, float vx) {
-  for (int i = 0; i < count; ++i) {
-    const float x = RandomX();
-    const float y = RandomY();
-    auto* o = new BenchObject(list, x, y, w, h);
-    o->VX = vx;  // cancels the scroll of unit lists so the scene stays put
-  }
-}
-
-void BM_Tick(benchmark::State& state) {
+template <bool WithParticles>
+void RunTick(benchmark::State& state) {
   ResetGameState();
   plat::SeedRandom(1);
   CreateObjectLists(nullptr, nullptr, nullptr);
-  for (TManager* l : {PlayerObjects, EnemyShots, Enemies, FriendlyUnits, NeutralUnits,
-                      BackgroundUnits, NeutralShots})
-    l->CollideCalls = l->WarmUp + 1;
-  CurrentMap.DefaultSpeed = 150;
-  auto* ship = new BenchObject(PlayerObjects, 40, 600, 120, 100);
-  Fill(PlayerObjects, 29, 30, 20, 0);  // turrets and the like: 30 player objects
-  Fill(Enemies, 200, 60, 40, 1.5f);    // 300 units
-  Fill(FriendlyUnits, 40, 60, 40, 1.5f);
-  Fill(NeutralUnits, 30, 60, 40, 1.5f);
-  Fill(BackgroundUnits, 30, 60, 40, 1.5f);
-  Fill(PlayerObjects, 800, 8, 4, 0);  // 2,000 shots
-  Fill(EnemyShots, 1000, 8, 4, 0);
-  Fill(NeutralShots, 200, 8, 4, 0);
+  plat::ParticleEngine particles(nullptr, nullptr);
+  TPreObjekt* ship = bench::BuildScene({});
+  if (WithParticles) bench::FillParticles(particles, -1);
   for (auto _ : state) {
+    if (WithParticles) particles.Update();
     Managery_ProvedMove();
     Managery_Kolize(ship);
     Managery_ProvedUpdate();
   }
-  for (TManager* l : {PlayerObjects, EnemyShots, Enemies, FriendlyUnits, NeutralUnits,
-                      BackgroundUnits, NeutralShots})
-    l->Clear();
+  state.counters["objects"] = double(
+      PlayerObjects->Count() + EnemyShots->Count() + Enemies->Count() + FriendlyUnits->Count() +
+      NeutralUnits->Count() + BackgroundUnits->Count() + NeutralShots->Count());
+  state.counters["particles"] = double(particles.Count());
+  bench::ClearScene();
   DestroyObjectLists();
   ResetGameState();
 }
+
+void BM_Tick(benchmark::State& state) {
+  RunTick<true>(state);
+}
+void BM_MoveCollidePurge(benchmark::State& state) {
+  RunTick<false>(state);
+}
 BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveCollidePurge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
