@@ -17,6 +17,14 @@ namespace {
 const char* const kShipsFolder = "./data/ships/";
 const char* const kProjectilesFolder = "./data/projectiles/";
 
+// 32-bit sums and differences of file values wrap instead of overflowing.
+int32_t Add32(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
+int32_t Sub32(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) - uint32_t(b));
+}
+
 double Radians(int32_t degrees) {
   return degrees * std::numbers::pi / 180.0;
 }
@@ -43,7 +51,7 @@ void AddCollideAreas(const plat::IniFile& ini, TPreObjekt& p) {
     int32_t y = ini.ReadInteger(s, "y", 0);
     int32_t w = ini.ReadInteger(s, "w", 0);
     int32_t h = ini.ReadInteger(s, "h", 0);
-    p.AddHitRect(plat::Rect{x, y, x + w, y + h});
+    p.AddHitRect(plat::Rect{x, y, Add32(x, w), Add32(y, h)});
   }
 }
 
@@ -242,8 +250,8 @@ void LoadShipType(plat::ImageList& images, const std::string& folderPath, int32_
     const int32_t maxDeg = ini.ReadInteger(s, "MaxAngle", 180);
     t->MinAngle = Radians(minDeg);
     t->MaxAngle = Radians(maxDeg);
-    t->MirrorMinAngle = Radians(ini.ReadInteger(s, "MirrorMinAngle", 360 - maxDeg));
-    t->MirrorMaxAngle = Radians(ini.ReadInteger(s, "MirrorMaxAngle", 360 - minDeg));
+    t->MirrorMinAngle = Radians(ini.ReadInteger(s, "MirrorMinAngle", Sub32(360, maxDeg)));
+    t->MirrorMaxAngle = Radians(ini.ReadInteger(s, "MirrorMaxAngle", Sub32(360, minDeg)));
     t->AngularVelocity = ini.ReadFloat(s, "AngleVel", 0.04);
     t->AngleLimited = ini.ValueExists(s, "MinAngle") || ini.ValueExists(s, "MaxAngle");
   }

@@ -1,0 +1,11 @@
+// Fuzz target: the JPEG picture reader.
+#include "PlatformTargets.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::EnterScratchFolder();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzz::Jpeg(data, size);
+}

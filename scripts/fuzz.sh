@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang-14, fuzzer + AddressSanitizer + UBSan) and runs each for a
+# bounded time from its seed corpus and kept regression inputs. Fails on any finding: a crash,
+# a sanitizer report, a leak, a timeout or a broken check of a target.
+#
+#   scripts/fuzz.sh                  every target, 20 seconds each
+#   FUZZ_SECONDS=60 scripts/fuzz.sh map xml
+#
+# FUZZ_BUILD_DIR (default build-fuzzers) is the clang build; FUZZ_JOBS targets run at a time.
+# A finding's input is left in $FUZZ_BUILD_DIR/fuzz-runs/<target>/ (crash-*, leak-*, timeout-*);
+# keep it in fuzz/regressions/<target>/ once its cause is fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+SECONDS_EACH=${FUZZ_SECONDS:-20}
+BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzzers}
+JOBS=${FUZZ_JOBS:-$(nproc)}
+case "$BUILD" in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+
+if [ $# -gt 0 ]; then
+  TARGETS=("$@")
+else
+  TARGETS=()
+  for src in fuzz/*.cpp; do TARGETS+=("$(basename "$src" .cpp)"); done
+fi
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DKORVATAN_FUZZ=ON -DKORVATAN_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
+
+# The targets write their files in a scratch folder under TMPDIR; memory is fastest.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+RUNS=$BUILD/fuzz-runs
+run_target() { # target
+  local t=$1 dir=$RUNS/$1
+  rm -rf "$dir"
+  mkdir -p "$dir/corpus"
+  # Paths are absolute: a target works in its own scratch folder.
+  for kept in "$ROOT/fuzz/corpus/$t" "$ROOT/fuzz/regressions/$t"; do
+    if [ -d "$kept" ]; then cp "$kept"/* "$dir/corpus/" 2>/dev/null || true; fi
+  done
+  local dict=()
+  if [ -f "$ROOT/fuzz/$t.dict" ]; then dict=(-dict="$ROOT/fuzz/$t.dict"); fi
+  local rc=0
+  "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+    -use_value_profile=1 -print_final_stats=1 "${dict[@]}" -artifact_prefix="$dir/" \
+    "$dir/corpus" >"$dir/log.txt" 2>&1 || rc=$?
+  echo "$rc" >"$dir/rc"
+}
+
+running=0
+for t in "${TARGETS[@]}"; do
+  if [ ! -f "fuzz/$t.cpp" ]; then
+    echo "no fuzz target $t" >&2
+    exit 2
+  fi
+  run_target "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$JOBS" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+
+failed=0
+printf '%-16s %12s  %s\n' target executions result
+for t in "${TARGETS[@]}"; do
+  dir=$RUNS/$t
+  rc=$(cat "$dir/rc" 2>/dev/null || echo "?")
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log.txt" | tail -1)
+  findings=$(find "$dir" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+    -o -name 'oom-*' \) | wc -l)
+  if [ "$rc" = 0 ] && [ "$findings" = 0 ]; then
+    result=ok
+  else
+    result="FINDING (exit $rc)"
+    failed=1
+  fi
+  printf '%-16s %12s  %s\n' "$t" "${execs:-?}" "$result"
+done
+if [ "$failed" != 0 ]; then
+  for t in "${TARGETS[@]}"; do
+    dir=$RUNS/$t
+    [ "$(cat "$dir/rc" 2>/dev/null)" = 0 ] && continue
+    echo "---- $t: $dir/log.txt" >&2
+    grep -E -A12 'ERROR|runtime error|what\(\)' "$dir/log.txt" | head -40 >&2 || tail -20 "$dir/log.txt" >&2
+    ls "$dir"/crash-* "$dir"/leak-* "$dir"/timeout-* "$dir"/oom-* 2>/dev/null >&2 || true
+  done
+  exit 1
+fi

@@ -1,0 +1,82 @@
+// Replays the kept fuzz inputs (fuzz/regressions/<target>/, and the seed corpus beside it)
+// through the fuzz targets' own entry functions.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../../fuzz/PlatformTargets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Target {
+  const char* name;
+  int (*entry)(const uint8_t*, size_t);
+};
+
+// Every kept input of a target, sorted so that failures name the same file each time.
+std::vector<fs::path> KeptInputs(const std::string& target) {
+  std::vector<fs::path> files;
+  for (const char* kind : {"regressions", "corpus"}) {
+    fs::path dir = fs::path(KORVATAN_SOURCE_DIR) / "fuzz" / kind / target;
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.is_regular_file()) files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FuzzRegressions : public ::testing::TestWithParam<Target> {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/korvatan-fuzzreg-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_, old_;
+};
+
+TEST_P(FuzzRegressions, KeptInputsPass) {
+  const Target& t = GetParam();
+  std::vector<fs::path> files = KeptInputs(t.name);
+  ASSERT_FALSE(files.empty()) << "no kept inputs for " << t.name;
+  for (const fs::path& f : files) {
+    std::string data = Bytes(f);
+    try {
+      t.entry(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << f << ": " << e.what();
+    }
+  }
+}
+
+const Target kTargets[] = {{"ini", fuzz::Ini},        {"xml", fuzz::Xml},   {"tga", fuzz::Tga},
+                           {"png", fuzz::Png},        {"jpeg", fuzz::Jpeg}, {"bmp", fuzz::Bmp},
+                           {"archive", fuzz::Archive}};
+
+INSTANTIATE_TEST_SUITE_P(Readers, FuzzRegressions, ::testing::ValuesIn(kTargets),
+                         [](const ::testing::TestParamInfo<Target>& i) {
+                           return std::string(i.param.name);
+                         });
+
+}  // namespace
