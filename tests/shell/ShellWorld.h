@@ -80,6 +80,32 @@ inline void WriteMap(int n, const std::string& body) {
             "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<mapa>" + body + "</mapa>");
 }
 
+// A map file's values; the entries are <objekt> elements (see Unit).
+struct MapSpec {
+  int length = 3000, reward = 0, tech = 0, storyAfter = 0, supplies = -1, ground = 80;
+  bool autoGet = false, showTime = true, showStars = false;
+  std::string entries;
+};
+
+inline std::string Unit(int kind, int distance, int y = 200, const std::string& extra = "") {
+  return "<objekt><typ>" + std::to_string(kind) + "</typ><y>" + std::to_string(y) +
+         "</y><vzdalenost>" + std::to_string(distance) + "</vzdalenost>" + extra + "</objekt>";
+}
+
+inline void WriteMap(int n, const MapSpec& m) {
+  auto el = [](const char* name, int v) {
+    return std::string("<") + name + ">" + std::to_string(v) + "</" + name + ">";
+  };
+  WriteMap(n, "<jmeno><cz>Mapa " + std::to_string(n) + "</cz><us>Map " + std::to_string(n) +
+                  "</us></jmeno>" + el("delka", m.length) + el("odmena", m.reward) +
+                  el("odmenatech", m.tech) + el("startsupplies", m.supplies) +
+                  el("autogetsupplies", m.autoGet) + el("showtimeremain", m.showTime) +
+                  el("showstars", m.showStars) + "<parallax>" + el("parallax_back_down_moves", 3) +
+                  el("parallax_front_down_moves", 1) + el("parallax_down_ground", m.ground) +
+                  el("defaultspeed", 100) + el("playerstarty", 620) +
+                  el("storyafter", m.storyAfter) + "</parallax>" + m.entries);
+}
+
 // The shell's own switches and background state back to their program-start values.
 inline void ResetShellState() {
   delete Background;
@@ -102,6 +128,17 @@ inline void FreeWorld() {
   }
   PlayerShip = nullptr;
   ClearSpawnList();
+}
+
+// The members of a list of the given class, in list order (turrets only when asked for).
+template <class T = TShootingEnemy>
+std::vector<T*> Members(TManager* list) {
+  std::vector<T*> out;
+  for (TPreObjekt* o = list->First; o; o = o->Next) {
+    if (!std::is_same_v<T, TTurret> && dynamic_cast<TTurret*>(o)) continue;
+    if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+  }
+  return out;
 }
 
 // Runs the test in a fresh temporary folder as the working directory.
@@ -226,17 +263,6 @@ class ShellWorld : public TempFolderTest {
     return n;
   }
 
-  // The members of a list of the given class, in list order (turrets only when asked for).
-  template <class T = TShootingEnemy>
-  static std::vector<T*> Members(TManager* list) {
-    std::vector<T*> out;
-    for (TPreObjekt* o = list->First; o; o = o->Next) {
-      if (!std::is_same_v<T, TTurret> && dynamic_cast<TTurret*>(o)) continue;
-      if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
-    }
-    return out;
-  }
-
   bool withDevice = false;  // set before SetUp: a headless device to draw on
   std::unique_ptr<TMainForm> form;
   TPlayerShip* ship = nullptr;
@@ -260,11 +286,11 @@ class FormWorld : public TempFolderTest {
   // Changes to the folder before the start (maps, settings).
   virtual void Prepare() {}
 
-  void Start(bool cheat = false) {
+  void Start(const std::vector<std::string>& args = {}) {
     ResetGameState();
     ResetShellState();
     args_ = {"korvatan"};
-    if (cheat) args_.push_back("-cheat");
+    args_.insert(args_.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : args_) argv.push_back(a.data());
     plat::SetCommandLine(int(argv.size()), argv.data());

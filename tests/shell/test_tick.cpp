@@ -1,0 +1,303 @@
+// Start-up, the lag timer's ticks per frame, and the order of one game tick, on the form started
+// for real in a copy of the generated game folder.
+#include <gtest/gtest.h>
+
+#include "Input.h"
+#include "ShellWorld.h"
+#include "Timer.h"
+
+using namespace shelltest;
+namespace dik = plat::dik;
+
+namespace {
+
+class TickTest : public FormWorld {
+ protected:
+  void Prepare() override {
+    MapSpec m;
+    m.length = 3000;
+    m.supplies = 0;
+    m.autoGet = true;
+    m.showStars = true;
+    // Type 3 is a plain hostile unit, type 9 a neutral buoy.
+    m.entries = Unit(3, 300) + Unit(3, 1024) + Unit(9, 1025, 500) + Unit(3, 2500);
+    WriteMap(1, m);
+    MapSpec m2;
+    WriteMap(2, m2);
+  }
+
+  plat::VirtualClock& Clock() { return *dynamic_cast<plat::VirtualClock*>(form->Clock.get()); }
+
+  // The mission started from the dock and its first tick run.
+  void EnterMission() {
+    StartMission();
+    Frame();
+  }
+};
+
+TEST_F(TickTest, StartUpEndsInTheDockWithEverythingLoaded) {
+  EXPECT_EQ(GameState, 2);
+  ASSERT_NE(Dock, nullptr);
+  EXPECT_EQ(Dock->Screen, 1);
+  ASSERT_NE(MouseCursor, nullptr);
+  ASSERT_NE(AudioManager, nullptr);
+  ASSERT_NE(PlayerShip, nullptr);
+  EXPECT_EQ(PlayerShip->Money, 500);
+  EXPECT_EQ(PlayerShip->Armor, 1);
+  EXPECT_EQ(PlayerShip->PrimaryKind, 1);
+  EXPECT_TRUE(PlayerObjects->Contains(PlayerShip));
+  EXPECT_EQ(ShipTypesCount, 11);
+  EXPECT_EQ(CurrentMission, 1);
+  EXPECT_EQ(CurrentMap.Length, 3000);
+  EXPECT_EQ(KeyBindings[4], 57);
+  EXPECT_EQ(KeyBindings[5], 29);
+  EXPECT_TRUE(DrawBackground && DrawParticles1 && DrawParticles2);
+  EXPECT_TRUE(form->Timer.mayRender);
+  EXPECT_FALSE(CheatMode);
+  EXPECT_EQ(form->Timer.Speed(), 60);
+
+  const std::string log = LogText();
+  size_t at = 0;
+  for (const char* line :
+       {"fonts snad ok", "images snad ok", "render snad ok", "LoadParts snad ok", "LoadMap snad ok",
+        "11 ShipTypesCount", "V\xFDpis obr\xE1zk\xF9:", "interface_w1",
+        "Konec v\xFDpisu obr\xE1zk\xF9", "audiomanager snad ok"}) {
+    const size_t next = log.find(std::string(line) + "\r\n", at);
+    ASSERT_NE(next, std::string::npos) << line;
+    at = next;
+  }
+}
+
+TEST_F(TickTest, CheatSwitchIsTheExactWord) {
+  struct Case {
+    std::vector<std::string> args;
+    bool cheat;
+  } cases[] = {
+      {{"-cheat"}, true},   {{"--headless", "-cheat"}, true},
+      {{"-CHEAT"}, false},  {{"--cheat"}, false},
+      {{"-cheat "}, false}, {{}, false},
+  };
+  for (const Case& c : cases) {
+    Stop();
+    Start(c.args);
+    EXPECT_EQ(CheatMode, c.cheat) << (c.args.empty() ? "" : c.args[0]);
+  }
+}
+
+TEST_F(TickTest, EachFrameRunsTheTicksItsTimeIsWorth) {
+  Frame(3);  // settle the timer's first measurement
+  struct Case {
+    double step;  // seconds per idle pass
+    int ticks;
+  } cases[] = {
+      {1.0 / 60, 1}, {1.0 / 30, 2}, {0.05, 3},  // rate 20: 60 / 20
+      {0.2, 8},                                 // 60 / 5 = 12, cut to 8
+      {2.5, 1},                                 // a stall: rate 0 sets the lag to 1
+  };
+  for (const Case& c : cases) {
+    Clock().SetStep(c.step);
+    Frame();  // the lag from the previous step is used up
+    const int before = FrameCounter;
+    Frame();
+    EXPECT_EQ(FrameCounter - before, c.ticks) << "step " << c.step;
+  }
+}
+
+TEST_F(TickTest, TicksRunAfterTheFrameIsDrawn) {
+  EnterMission();
+  Frame();  // the first frame after the first tick loads the background
+  ASSERT_TRUE(BackgroundLoaded);
+  MapDistance = CurrentMap.Length + 200;
+  Frame();
+  // The frame saw Length + 200 and did not end the mission; its tick went one further.
+  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(MapDistance, CurrentMap.Length + 201);
+  Frame();
+  EXPECT_EQ(GameState, 2);
+  EXPECT_EQ(Dock->Screen, 6);
+}
+
+TEST_F(TickTest, MissionStartsInThreeStages) {
+  StartMission();
+  EXPECT_EQ(GameState, 1);
+  EXPECT_FALSE(StartMapRequested);
+  ASSERT_NE(BottomZone, nullptr);
+  EXPECT_FALSE(BackgroundCreated);
+  EXPECT_EQ(MapDistance, 0);
+
+  PlayerShip->HP = 1;
+  Frame();  // draws nothing of the mission, then the first tick
+  EXPECT_TRUE(BackgroundCreated);
+  EXPECT_NE(Background, nullptr);
+  EXPECT_FALSE(BackgroundLoaded);
+  EXPECT_EQ(MapDistance, 1);
+  EXPECT_EQ(PlayerShip->HP, PlayerShip->MaxHP);  // restored
+  // Entries up to 1024 spawned in the first tick; the neutral at 1025 waits.
+  EXPECT_EQ(Enemies->Count(), 2);
+  EXPECT_EQ(CurrentMap.ObjectCount, 2);
+  EXPECT_EQ(NeutralUnits->Count(), 1);  // the bottom zone
+
+  Frame();  // loads the pictures and 50 stars, then the next tick spawns the neutral unit
+  EXPECT_TRUE(BackgroundLoaded);
+  EXPECT_GE(form->Particles1.Count(), 50);
+  EXPECT_EQ(NeutralUnits->Count(), 2);
+  EXPECT_EQ(MapDistance, 2);
+}
+
+TEST_F(TickTest, PauseStopsTheMissionAfterTheSpawnStep) {
+  Paused = true;
+  StartMission();
+  Frame(12);
+  EXPECT_EQ(MapDistance, 0);
+  EXPECT_EQ(Enemies->Count(), 2);  // spawning goes on while paused
+  EXPECT_TRUE(BackgroundCreated);
+  EXPECT_TRUE(BackgroundLoaded);
+  // One star every sixth tick (frame counter 1, 7, 13, ...) while paused; particles stand
+  // still, so none expires.
+  const int stars = form->Particles1.Count();
+  EXPECT_GE(stars, 50);
+  Frame(6);
+  EXPECT_EQ(form->Particles1.Count(), stars + 1);
+  // Automatic supplies at distance 0: nothing; the first-tick set-up repeats every tick.
+  EXPECT_EQ(PlayerShip->SpecialEnergy, 0);
+  PlayerShip->HP = 1;
+  Frame();
+  EXPECT_EQ(PlayerShip->HP, PlayerShip->MaxHP);
+
+  Paused = false;
+  Frame();
+  EXPECT_EQ(MapDistance, 1);
+  EXPECT_EQ(MouseCursor->Mode, 3);
+}
+
+TEST_F(TickTest, AutomaticSuppliesAtDistancesEndingInOne) {
+  EnterMission();  // distance 0 -> 1
+  EXPECT_EQ(PlayerShip->SpecialEnergy, 0);
+  Frame();  // sees distance 1
+  EXPECT_EQ(PlayerShip->SpecialEnergy, 1);
+  Frame(9);  // distances 2..10
+  EXPECT_EQ(PlayerShip->SpecialEnergy, 1);
+  Frame();  // 11
+  EXPECT_EQ(PlayerShip->SpecialEnergy, 2);
+  // Stopped at a distance ending in one: every tick adds one.
+  Frame(10);  // 12..21
+  ASSERT_EQ(MapDistance, 22);
+  EXPECT_EQ(PlayerShip->SpecialEnergy, 3);
+  MapDistance = 31;
+  Paused = true;
+  Frame(4);
+  EXPECT_EQ(PlayerShip->SpecialEnergy, 7);
+}
+
+TEST_F(TickTest, GameOverFadesOnOddTicksAndEndsTheMissionAsLost) {
+  EnterMission();
+  if (FrameCounter % 2 == 1) Frame();  // raise it on an even tick
+  GameOver = true;
+  const int raisedAt = FrameCounter;
+  Frame();
+  EXPECT_EQ(GameOverFade, 1);
+  Frame();
+  EXPECT_EQ(GameOverFade, 1);
+  // Fade 201 is reached on tick raisedAt + 401; paused or not.
+  Paused = true;
+  while (FrameCounter < raisedAt + 400) Frame();
+  EXPECT_EQ(GameOverFade, 200);
+  EXPECT_EQ(GameState, 1);
+  Frame();
+  EXPECT_EQ(GameState, 2);
+  EXPECT_EQ(Dock->Screen, 5);
+  EXPECT_FALSE(GameOver);
+  EXPECT_EQ(GameOverFade, 0);
+  EXPECT_EQ(CurrentMission, 1);
+}
+
+TEST_F(TickTest, GameOverStopsPlayerInput) {
+  EnterMission();
+  GameOver = true;
+  KeyDown(dik::F3);
+  Frame();
+  EXPECT_TRUE(DrawBackground);
+  KeyUp(dik::F3);
+  Frame();
+  GameOver = false;
+  KeyDown(dik::F3);
+  Frame();
+  EXPECT_FALSE(DrawBackground);
+}
+
+TEST_F(TickTest, QuitRequestEndsTheTickAfterTheFade) {
+  EnterMission();
+  GameOver = true;
+  if (FrameCounter % 2 == 1) Frame();
+  const int fade = GameOverFade;
+  const double cursorX = MouseCursor->X;
+  const int distance = MapDistance;
+  QuitRequested = true;
+  form->Input.MouseMotion(40, 0);
+  const int before = FrameCounter;
+  form->TimerProcess();
+  EXPECT_EQ(FrameCounter, before + 1);
+  EXPECT_EQ(GameOverFade, fade + 1);
+  EXPECT_TRUE(form->Terminated());
+  EXPECT_EQ(MouseCursor->X, cursorX);  // the mouse was not read
+  EXPECT_EQ(MapDistance, distance);
+  EXPECT_FALSE(form->IdlePass());
+}
+
+TEST_F(TickTest, FireWaitsForTheFirstTicksAndShotsMoveInTheirTick) {
+  EnterMission();
+  const int idle = PlayerObjects->Count();  // the emplacement and its turrets
+  KeyDown(dik::LControl);
+  // Input sees distances 2..5: no fire.
+  for (int d = 2; d <= 5; ++d) {
+    PlayerShip->FireTimer = 100;  // reloaded: only the distance holds the fire back
+    Frame();
+    ASSERT_EQ(MapDistance, d);
+    EXPECT_EQ(PlayerObjects->Count(), idle) << "distance " << d;
+  }
+  PlayerShip->FireTimer = 100;
+  Frame();  // input sees 6
+  auto shots = Members<TStrela>(PlayerObjects);
+  ASSERT_FALSE(shots.empty());
+  // Fired before the move pass: already moved once and aged by the purge pass.
+  for (TStrela* s : shots) EXPECT_EQ(s->Age, 1);
+}
+
+TEST_F(TickTest, InstantWinCheatReturnsFromTheTick) {
+  Stop();
+  Start({"-cheat"});
+  EnterMission();
+  Frame(6);
+  ASSERT_GT(MapDistance, 5);
+  const int idle = PlayerObjects->Count();
+  KeyDown(dik::Home);
+  KeyDown(dik::F3);
+  KeyDown(dik::LControl);
+  Frame();
+  EXPECT_EQ(GameState, 2);
+  EXPECT_EQ(Dock->Screen, 6);
+  EXPECT_EQ(CurrentMission, 2);
+  EXPECT_TRUE(DrawBackground);              // the rest of the input step did not run
+  EXPECT_EQ(PlayerObjects->Count(), idle);  // nothing fired into the dock
+  EXPECT_EQ(NeutralUnits->Count(), 0);
+  EXPECT_EQ(MapDistance, 0);
+}
+
+TEST_F(TickTest, HomeIsNoCheatWithoutTheSwitch) {
+  EnterMission();
+  KeyDown(dik::Home);
+  Frame();
+  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(CurrentMission, 1);
+}
+
+TEST_F(TickTest, DockTickStartsTheRequestedMissionAtOnce) {
+  Frame();
+  StartMapRequested = true;
+  Frame();
+  EXPECT_FALSE(StartMapRequested);
+  EXPECT_NE(BottomZone, nullptr);
+  EXPECT_EQ(MapDistance, 0);
+}
+
+}  // namespace
