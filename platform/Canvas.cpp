@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -128,6 +129,24 @@ void Canvas::Draw(const Image* img, int pattern, float x, float y, int effect) {
   DrawEx(img, pattern, x, y, 1.0f, kWhite, false, effect);
 }
 
+void* Canvas::MirrorTexture(const Image* img) {
+  if (sdl::IsLiveTexture(img->mirrorTexture_)) return img->mirrorTexture_;
+  const Picture& pic = img->Pixels();
+  if (img->mirror_.pixels.empty()) {
+    Picture m = pic;
+    for (int y = 0; y < pic.height; ++y) {
+      const uint8_t* src = pic.Row(y);
+      uint8_t* dst = m.Row(y);
+      for (int x = 0; x < pic.width; ++x)
+        std::copy_n(src + size_t(x) * 4, 4, dst + size_t(pic.width - 1 - x) * 4);
+    }
+    img->mirror_ = std::move(m);
+  }
+  sdl::CreateTexture(static_cast<SDL_Renderer*>(device_->renderer), img->mirror_, !pic.hasAlpha,
+                     &img->mirrorTexture_);
+  return img->mirrorTexture_;
+}
+
 void Canvas::DrawEx(const Image* img, int pattern, float x, float y, float scale, Color color,
                     bool mirrored, int effect) {
   if (!Drawable(img) || !device_ || !device_->renderer) return;
@@ -140,7 +159,8 @@ void Canvas::DrawEx(const Image* img, int pattern, float x, float y, float scale
   constexpr int kBlitLimit = 8192;
   bool blit = w <= kBlitLimit && h <= kBlitLimit && std::abs(x0) <= kBlitLimit &&
               std::abs(y0) <= kBlitLimit;
-  if (mirrored || !blit) {
+  void* mirror = mirrored && blit ? MirrorTexture(img) : nullptr;
+  if ((mirrored && !mirror) || !blit) {
     const Point2 q[4] = {{float(x0), float(y0)},
                          {float(x0) + float(w), float(y0)},
                          {float(x0) + float(w), float(y0) + float(h)},
@@ -157,7 +177,8 @@ void Canvas::DrawEx(const Image* img, int pattern, float x, float y, float scale
   Flush();
   sdl::Effect e = sdl::DecodeEffect(effect);
   Color c = e.modulate ? color : kWhite;
-  auto* tex = static_cast<SDL_Texture*>(img->texture);
+  auto* tex = static_cast<SDL_Texture*>(mirror ? mirror : img->texture);
+  if (mirror) sx = img->Width() - sx - sw;
   SDL_SetTextureColorMod(tex, ColorR(c), ColorG(c), ColorB(c));
   SDL_SetTextureAlphaMod(tex, ColorA(c));
   SetTextureMode(tex, sdl::BlendModeFor(e, img->Opaque() && ColorA(c) == 255));

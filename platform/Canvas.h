@@ -51,6 +51,7 @@ class Canvas {
   void Geometry(void* texture, bool opaqueTexture, int effect, const Point2 corners[4],
                 const Color colors[4], float u0, float v0, float u1, float v1);
   void Rect(int x0, int y0, int x1, int y1, const Color colors[4], int effect);
+  void* MirrorTexture(const Image* img);
   Device* device_;
   std::unique_ptr<Batch> batch_;
 };

@@ -25,6 +25,7 @@ bool SameName(const std::string& a, const std::string& b) {
 
 Image::~Image() {
   sdl::DestroyTexture(texture);
+  sdl::DestroyTexture(mirrorTexture_);
 }
 
 int Image::ClampPattern(int p) const {

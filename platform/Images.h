@@ -38,6 +38,11 @@ class Image {
 
  private:
   friend class ImageList;
+  friend class Canvas;
+  // The picture mirrored left to right, made on the first mirrored draw (a straight blit
+  // from it is far cheaper than a flipped quad on the software renderer).
+  mutable Picture mirror_;
+  mutable void* mirrorTexture_ = nullptr;
   std::string name_;
   int patternW_ = 0, patternH_ = 0, visibleW_ = 0, visibleH_ = 0, patternCount_ = 0;
   bool opaque_ = true;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "SdlBackend.h"
 
@@ -49,6 +50,7 @@ inline void Put(uint32_t& d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa)
   } else {
     uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
     if constexpr (M == SDL_BLENDMODE_ADD) {
+      if (sa == 0) return;
       dr = std::min(255u, dr + Div255(sr * sa));
       dg = std::min(255u, dg + Div255(sg * sa));
       db = std::min(255u, db + Div255(sb * sa));
@@ -58,6 +60,10 @@ inline void Put(uint32_t& d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa)
       db = Div255(sb * db);
     } else {
       if (sa == 0) return;
+      if (sa == 255) {
+        d = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+        return;
+      }
       uint32_t ia = 255 - sa;
       dr = Div255(sr * sa + dr * ia);
       dg = Div255(sg * sa + dg * ia);
@@ -104,8 +110,6 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   const uint32_t cr = uint32_t(p[0].r), cg = uint32_t(p[0].g), cb = uint32_t(p[0].b),
                  ca = uint32_t(p[0].a);
   const bool white = (cr & cg & cb & ca) == 255;
-  const float ulo = float(tex.lo_x), uhi = float(tex.hi_x), vlo = float(tex.lo_y),
-              vhi = float(tex.hi_y);
   int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
   int y1 = std::min(t.h - 1, int(std::floor(maxY - 0.5f)));
   for (int y = y0; y <= y1; ++y) {
@@ -128,7 +132,15 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
     int x1 = std::min(t.w - 1, int(std::floor(xr - 0.5f)));
     if (x0 > x1) continue;
     float fx = float(x0) + 0.5f;
-    float u = pu.At(fx, fy), v = pv.At(fx, fy);
+    // Texel coordinates in 16.16 fixed point, kept inside the quad's own source rectangle.
+    const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
+    const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
+    auto fixed = [](float f, int32_t lo, int32_t hi) {
+      return std::clamp(int32_t(std::clamp(f * 65536.0f, -1.0e9f, 1.0e9f)), lo, hi);
+    };
+    int32_t u = fixed(pu.At(fx, fy), ulo, uhi), v = fixed(pv.At(fx, fy), vlo, vhi);
+    const int32_t du = int32_t(std::clamp(pu.dx * 65536.0f, -1.0e9f, 1.0e9f));
+    const int32_t dv = int32_t(std::clamp(pv.dx * 65536.0f, -1.0e9f, 1.0e9f));
     float r = 0, g = 0, b = 0, a = 0;
     if constexpr (!Uniform) {
       r = pr.At(fx, fy);
@@ -138,9 +150,15 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
     }
     uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) +
                                                 size_t(y) * size_t(t.pitch));
+    // Small quads touch a new cache line on every row: fetch the rows ahead early.
+    if (y + 2 <= y1) {
+      const uint8_t* ahead = reinterpret_cast<const uint8_t*>(row + x0) + 2 * size_t(t.pitch);
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(reinterpret_cast<const uint8_t*>(row + x1) + 2 * size_t(t.pitch), 1);
+    }
     for (int x = x0; x <= x1; ++x) {
-      int tx = int(std::clamp(u, ulo, uhi));
-      int ty = int(std::clamp(v, vlo, vhi));
+      int tx = std::clamp(u, ulo, uhi) >> 16;
+      int ty = std::clamp(v, vlo, vhi) >> 16;
       const uint8_t* s = tex.px + (size_t(ty) * size_t(tex.w) + size_t(tx)) * 4;
       uint32_t sa = tex.dropAlpha ? 255u : s[3];
       uint32_t sr = s[0], sg = s[1], sb = s[2];
@@ -162,8 +180,9 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
         a += pa.dx;
       }
       Put<M>(row[x], sr, sg, sb, sa);
-      u += pu.dx;
-      v += pv.dx;
+      // Saturating steps: a clamped coordinate never wraps.
+      u = int32_t(std::clamp(int64_t(u) + du, int64_t(INT32_MIN), int64_t(INT32_MAX)));
+      v = int32_t(std::clamp(int64_t(v) + dv, int64_t(INT32_MIN), int64_t(INT32_MAX)));
     }
   }
 }
@@ -217,6 +236,17 @@ void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_Blend
   t.h = std::min(t.h, clip.y + clip.h);
   Texture tx{tex.pixels.data(), tex.width, tex.height, dropAlpha, 0, 0, 0, 0};
   for (size_t q = 0; q + 4 <= count; q += 4) {
+    if (q + 8 <= count) {
+      // The next quad's first rows, fetched while this one is drawn.
+      const SDL_FPoint& n = verts[q + 4].position;
+      if (n.x >= 0 && n.y >= 0 && n.x < float(t.w) && n.y + 2 < float(t.h)) {
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(t.pixels) +
+                            size_t(n.y) * size_t(t.pitch) + size_t(n.x) * 4;
+        __builtin_prefetch(at, 1);
+        __builtin_prefetch(at + t.pitch, 1);
+        __builtin_prefetch(at + 2 * size_t(t.pitch), 1);
+      }
+    }
     V p[4];
     float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
     bool uniform = true, onPlane = true;

@@ -198,6 +198,30 @@ TEST_F(CanvasTest, MirroredAndRotatedPatternsLandWhereExpected) {
   }
 }
 
+TEST_F(CanvasTest, MirroredDrawKeepsToItsPattern) {
+  // Two 8 x 8 patterns: red | blue halves, then green | white halves.
+  Picture pic = Solid(16, 8, kRed);
+  Paint(pic, 4, 0, 4, 8, kBlue);
+  Paint(pic, 8, 0, 4, 8, kGreen);
+  Paint(pic, 12, 0, 4, 8, kWhite);
+  Image* img = Add(pic, 8, 8);
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored);
+    device.Clear(kBlack);
+    canvas->DrawEx(img, 1, 40, 40, 1, kWhite, mirrored, fxBlendMul);
+    canvas->DrawEx(img, 0, 60, 40, 1, kWhite, mirrored, fxBlendMul);
+    Picture f = Frame();
+    for (int y = 40; y < 48; ++y) {
+      ASSERT_TRUE(Near(At(f, 41, y), mirrored ? kWhite : kGreen, 0));
+      ASSERT_TRUE(Near(At(f, 46, y), mirrored ? kGreen : kWhite, 0));
+      ASSERT_TRUE(Near(At(f, 61, y), mirrored ? kBlue : kRed, 0));
+      ASSERT_TRUE(Near(At(f, 66, y), mirrored ? kRed : kBlue, 0));
+    }
+    EXPECT_TRUE(Near(At(f, 48, 44), kBlack, 0));
+    EXPECT_TRUE(Near(At(f, 39, 44), kBlack, 0));
+  }
+}
+
 TEST_F(CanvasTest, PerCornerColours) {
   Image* img = Add(Solid(16, 16, kWhite), 16, 16);
   const Color colors[4] = {kRed, kGreen, kBlue,
