@@ -64,6 +64,12 @@ std::string StateDumpText() {
   line("NeutralUnits", Members(NeutralUnits));
   line("BackgroundUnits", Members(BackgroundUnits));
   line("NeutralShots", Members(NeutralShots));
+  line("RSS", [] {
+    std::string s;
+    plat::ReadWholeFile("/proc/self/status", s);
+    const size_t at = s.find("VmRSS:");
+    return at == std::string::npos ? 0L : std::strtol(s.c_str() + at + 6, nullptr, 10);
+  }());  // resident kB (Linux)
   return o.str();
 }
 
