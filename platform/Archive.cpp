@@ -26,6 +26,9 @@ constexpr size_t kHeaderSize = 16;
 constexpr uint32_t kMaxRecords = 1u << 20;
 constexpr uint32_t kMaxRecordSize = 1u << 30;
 constexpr int kMaxSide = 16384;
+// Deflate expands at most 1032 times; a record claiming more is corrupt, and refusing it keeps
+// a small damaged file from allocating its claimed size.
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 enum : int {
   kOk = 0,
@@ -191,7 +194,7 @@ int ArchiveReader::Open(const std::string& path) {
     e.kind = RecordKind(kind);
     // Every record lies between the header and the table.
     if (e.offset < kHeaderSize || e.offset > tableOffset || e.packedSize > tableOffset - e.offset ||
-        e.size > kMaxRecordSize)
+        e.size > kMaxRecordSize || e.size > uint64_t(e.packedSize) * kMaxInflateRatio + 64)
       return kErrTable;
     entries.push_back(std::move(e));
   }

@@ -222,10 +222,14 @@ bool DecodeTga(const uint8_t* data, size_t size, Picture& out) {
   if (pos > size) return false;
   int bytes = bpp / 8;
   size_t count = size_t(width) * size_t(height);
+  // A file too short for its pixels is refused before they are allocated: raw data needs every
+  // pixel, run-length data at least one packet (head and one pixel) per 128 pixels.
+  size_t left = size - pos;
+  if (!rle && left / size_t(bytes) < count) return false;
+  if (rle && left / size_t(1 + bytes) < (count + 127) / 128) return false;
   // Pixels in file order first, then placed by the origin bits.
   std::vector<uint8_t> raw(count * size_t(bytes));
   if (!rle) {
-    if (size - pos < raw.size()) return false;
     std::memcpy(raw.data(), data + pos, raw.size());
   } else {
     size_t done = 0;

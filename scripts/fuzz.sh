@@ -6,14 +6,14 @@
 #   scripts/fuzz.sh                  every target, 20 seconds each
 #   FUZZ_SECONDS=60 scripts/fuzz.sh map xml
 #
-# FUZZ_BUILD_DIR (default build-fuzzers) is the clang build; FUZZ_JOBS targets run at a time.
+# FUZZ_BUILD_DIR (default build-fuzz) is the clang build; FUZZ_JOBS targets run at a time.
 # A finding's input is left in $FUZZ_BUILD_DIR/fuzz-runs/<target>/ (crash-*, leak-*, timeout-*);
 # keep it in fuzz/regressions/<target>/ once its cause is fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 SECONDS_EACH=${FUZZ_SECONDS:-20}
-BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzzers}
+BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 JOBS=${FUZZ_JOBS:-$(nproc)}
 case "$BUILD" in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
 
@@ -44,9 +44,13 @@ run_target() { # target
   done
   local dict=()
   if [ -f "$ROOT/fuzz/$t.dict" ]; then dict=(-dict="$ROOT/fuzz/$t.dict"); fi
+  # A small input must not make a reader allocate much; only PNG and JPEG headers may claim a
+  # picture of the readers' largest size (256 MB of pixels) before their data is checked.
+  local malloc_limit=128
+  case $t in png | jpeg) malloc_limit=2048 ;; esac
   local rc=0
   "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
-    -use_value_profile=1 -print_final_stats=1 "${dict[@]}" -artifact_prefix="$dir/" \
+    -malloc_limit_mb="$malloc_limit" -use_value_profile=1 -print_final_stats=1 "${dict[@]}" -artifact_prefix="$dir/" \
     "$dir/corpus" >"$dir/log.txt" 2>&1 || rc=$?
   echo "$rc" >"$dir/rc"
 }
