@@ -1,0 +1,92 @@
+// Start-up: the whole program started headless in a copy of the generated game folder until its
+// first dock frame (then it ends: the figure includes the shutdown), and loading the generated
+// folder in-process (the archive's fonts and images, the parts file, the first map, every unit and
+// projectile type).
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+
+#include "BenchScene.h"
+#include "Fonts.h"
+
+extern char** environ;
+
+namespace {
+
+// The archive's fonts; false when one cannot be read.
+bool LoadFonts(plat::FontList& fonts) {
+  plat::ArchiveReader archive;
+  if (archive.Open("database.vtdb") != 0) return false;
+  for (int i = 0; i < archive.RecordCount(); ++i) {
+    if (archive.Kind(i) != plat::RecordKind::Font) continue;
+    plat::FontRecord rec;
+    if (archive.ReadFont(i, rec) != 0 || !fonts.AddFromRecord(rec)) return false;
+  }
+  return true;
+}
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+  bench::GameCopy folder;
+  if (!folder.Ok() || !bench::fs::exists(bench::Program())) {
+    state.SkipWithError("the program or the generated game folder is missing");
+    return;
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string program = bench::Program().string();
+  const char* argv[] = {program.c_str(), "--headless", "--seed", "1", "--frames", "1", nullptr};
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) !=
+        0) {
+      state.SkipWithError("cannot start the program");
+      return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program failed");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoadGameFolder(benchmark::State& state) {
+  bench::GameCopy folder;
+  if (!folder.Ok()) {
+    state.SkipWithError("the generated game folder is missing");
+    return;
+  }
+  int images = 0;
+  for (auto _ : state) {
+    ResetGameState();
+    plat::ImageList list;
+    plat::FontList fonts;
+    CreateObjectLists(nullptr, &list, nullptr);
+    if (!LoadFonts(fonts) || bench::LoadArchiveImages(list) != 0) {
+      state.SkipWithError("archive not readable");
+      break;
+    }
+    LoadParts();
+    LoadMap("./data/files/mapy/1.xml");
+    LoadShipTypeFolders(list);
+    LoadProjectileTypeFolders(list);
+    images = list.Count();
+    state.PauseTiming();
+    bench::ClearScene();
+    DestroyObjectLists();
+    ClearSpawnList();
+    ResetGameState();
+    state.ResumeTiming();
+  }
+  state.counters["images"] = images;
+}
+BENCHMARK(BM_LoadGameFolder)->Unit(benchmark::kMillisecond);
+
+}  // namespace
