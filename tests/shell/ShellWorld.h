@@ -299,8 +299,11 @@ class FormWorld : public TempFolderTest {
     opt.seeded = true;
     opt.seed = 7;
     form = std::make_unique<TMainForm>(opt);
-    ASSERT_TRUE(form->FormCreate());
     started_ = true;
+    startResult_ = form->FormCreate();
+    if (expectStart_) {
+      ASSERT_TRUE(startResult_);
+    }
   }
 
   // Ends the started form and frees everything it made.
@@ -344,6 +347,8 @@ class FormWorld : public TempFolderTest {
   std::unique_ptr<TMainForm> form;
   std::vector<std::string> args_;
   bool started_ = false;
+  bool expectStart_ = true;  // cleared by tests of a failing start
+  bool startResult_ = false;
 };
 
 }  // namespace shelltest

@@ -301,3 +301,81 @@ TEST_F(TickTest, DockTickStartsTheRequestedMissionAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class SettingsTest : public shelltest::TempFolderTest {
+ protected:
+  void SetUp() override {
+    EnterTempFolder();
+    ResetGameState();
+  }
+  void TearDown() override {
+    ResetGameState();
+    LeaveTempFolder();
+  }
+};
+
+TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
+  AutosaveOn = MusicOn = SoundsOn = false;
+  ShowFpsOn = true;
+  Language = 1;
+  bool vsync = false;
+  ReadSettings("./setup.txt", vsync);
+  EXPECT_TRUE(AutosaveOn);
+  EXPECT_TRUE(MusicOn);
+  EXPECT_TRUE(SoundsOn);
+  EXPECT_FALSE(ShowFpsOn);
+  EXPECT_TRUE(vsync);
+  EXPECT_EQ(Language, 2);
+  EXPECT_FALSE(shelltest::fs::exists("./setup.txt"));  // the reader never creates it
+}
+
+TEST_F(SettingsTest, KeysReadAsIntegersAnyNonZeroTrue) {
+  struct Case {
+    const char* value;
+    int language;
+  } cases[] = {{"1", 1}, {"5", 1}, {"0", 2}, {"yes", 2}, {"", 2}, {"-1", 1}, {"1.0", 2}};
+  for (const Case& c : cases) {
+    shelltest::WriteFile("./setup.txt",
+                         std::string("[Setup]\r\nAutosave=0\r\nMusic=0\r\nSound=7\r\n"
+                                     "ShowFPS=1\r\nVsync=0\r\nCzechLanguage=") +
+                             c.value + "\r\n");
+    bool vsync = true;
+    ReadSettings("./setup.txt", vsync);
+    EXPECT_EQ(Language, c.language) << c.value;
+    EXPECT_FALSE(AutosaveOn);
+    EXPECT_FALSE(MusicOn);
+    EXPECT_TRUE(SoundsOn);
+    EXPECT_TRUE(ShowFpsOn);
+    EXPECT_FALSE(vsync);
+  }
+}
+
+// Without the archive the device start fails, but every step of the device's start still ran.
+class FailedStartTest : public shelltest::FormWorld {
+ protected:
+  void Prepare() override {
+    shelltest::fs::remove("database.vtdb");
+    expectStart_ = false;
+  }
+};
+
+TEST_F(FailedStartTest, EveryStepRunsAndTheStartFails) {
+  EXPECT_FALSE(startResult_);
+  EXPECT_EQ(AudioManager, nullptr);
+  EXPECT_FALSE(form->Timer.mayRender);
+  EXPECT_EQ(ShipTypesCount, 11);
+  EXPECT_NE(PlayerShip, nullptr);
+  EXPECT_NE(Dock, nullptr);
+  EXPECT_EQ(GameState, 2);
+  EXPECT_EQ(ParticleImage, -1);
+  EXPECT_EQ(form->Images.Find("interface_w1"), nullptr);  // the images were not loaded
+  const std::string log = LogText();
+  for (const char* line : {"fonts snad ok", "images snad ok", "LoadMap snad ok",
+                           "11 ShipTypesCount", "Konec v\xFDpisu obr\xE1zk\xF9"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  EXPECT_EQ(log.find("audiomanager snad ok"), std::string::npos);
+}
+
+}  // namespace
