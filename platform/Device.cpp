@@ -274,6 +274,10 @@ const char* DeviceErrorText(int code) {
       return "The renderer cannot be created";
     case devErrSurface:
       return "The screen surface cannot be created";
+    case devErrFont:
+      return "A font of the archive cannot be loaded";
+    case devErrImage:
+      return "An image of the archive cannot be loaded";
     default:
       // The init handler's codes come from loading the archive.
       return ArchiveErrorText(code);

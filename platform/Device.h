@@ -64,7 +64,7 @@ class Device {
 
 // Error codes of Initialize.
 inline constexpr int devErrVideo = -100, devErrWindow = -101, devErrRenderer = -102,
-                     devErrSurface = -103;
+                     devErrSurface = -103, devErrFont = -104, devErrImage = -105;
 const char* DeviceErrorText(int code);
 
 }  // namespace plat

@@ -129,7 +129,7 @@ void TMainForm::DeviceInitDevice(int& exitCode) {
       if (archive.Kind(i) != plat::RecordKind::Font) continue;
       plat::FontRecord rec;
       exitCode = archive.ReadFont(i, rec);
-      if (exitCode == 0 && !Fonts.AddFromRecord(rec)) exitCode = -1;
+      if (exitCode == 0 && !Fonts.AddFromRecord(rec)) exitCode = plat::devErrFont;
     }
   }
   if (Fonts[3]) Fonts[3]->spacing = 2.0f;
@@ -140,7 +140,7 @@ void TMainForm::DeviceInitDevice(int& exitCode) {
       if (archive.Kind(i) != plat::RecordKind::Image) continue;
       plat::ImageRecord rec;
       exitCode = archive.ReadImage(i, rec);
-      if (exitCode == 0 && !Images.AddFromRecord(rec)) exitCode = -1;
+      if (exitCode == 0 && !Images.AddFromRecord(rec)) exitCode = plat::devErrImage;
     }
   }
   WriteLog("images snad ok");
