@@ -117,6 +117,37 @@ TEST_F(TickTest, TicksRunAfterTheFrameIsDrawn) {
   EXPECT_EQ(Dock->Screen, 6);
 }
 
+// Brightness of rows 100..119 (above the stars, below the display's texts) of the last frame.
+static long BandSum(plat::Device& device) {
+  plat::Picture pic;
+  EXPECT_TRUE(device.ReadPixels(pic));
+  long sum = 0;
+  for (int y = 100; y < 120; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const Rgb c = At(pic, x, y);
+      sum += c.r + c.g + c.b;
+    }
+  return sum;
+}
+
+TEST_F(TickTest, GameOverDarkensTheWholeView) {
+  EnterMission();
+  Frame();
+  ASSERT_TRUE(BackgroundLoaded);
+  Paused = true;  // nothing moves between the frames compared
+  Frame();
+  const long clear = BandSum(form->Device);
+  ASSERT_GT(clear, 0) << "the backdrop should show in the band";
+  GameOver = true;
+  GameOverFade = 100;
+  Frame();
+  const long dark = BandSum(form->Device);
+  EXPECT_NEAR(double(dark) / double(clear), 155.0 / 255.0, 0.03);
+  GameOverFade = 255;
+  Frame();
+  EXPECT_EQ(BandSum(form->Device), 0);
+}
+
 TEST_F(TickTest, MissionStartsInThreeStages) {
   StartMission();
   EXPECT_EQ(GameState, 1);
