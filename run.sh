@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# ./run.sh        install the dependencies, build, generate the game folder and start the game
+# ./run.sh [ARGS] install the dependencies, build, generate the game folder and start the game
+#                 (ARGS go to the game: --window, -cheat)
 # ./run.sh test   build and run every test
 # ./run.sh asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
@@ -10,7 +11,11 @@ build() { # dir, extra cmake args...
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
-case "${1:-play}" in
+mode=play
+case "${1:-}" in
+  test | asan | play) mode=$1; shift ;;
+esac
+case "$mode" in
   play)
     scripts/deps.sh
     build build
@@ -19,7 +24,7 @@ case "${1:-play}" in
       ls build >&2
       exit 1
     fi
-    cd build/game && exec ../korvatan "${@:2}"
+    cd build/game && exec ../korvatan "$@"
     ;;
   test)
     scripts/deps.sh
@@ -32,5 +37,4 @@ case "${1:-play}" in
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$JOBS"
     ;;
-  *) echo "usage: $0 [play|test|asan]" >&2; exit 2 ;;
 esac
