@@ -10,8 +10,8 @@
 #include "Texts.h"
 
 std::string TimeLeftText(int32_t length, int32_t distance, int32_t language) {
-  const int32_t t = std::max(0, length - distance) / 60;
-  const int32_t m = t / 60, s = t % 60;
+  const int64_t t = std::max<int64_t>(0, int64_t(length) - distance) / 60;
+  const int64_t m = t / 60, s = t % 60;
   std::string text = language == 1 ? "\xC8"
                                      "as "
                                    : "Time ";

@@ -289,7 +289,7 @@ void TMainForm::TimerRender(int /*frameRate*/) {
       if (plat::Font* f = Fonts[0]) f->TextOut(MyCanvas, "Mise spln\xECna! ", 420, 340, 0xFFFFFFFF);
     }
     // A mission lost during its last ticks is not paid as won.
-    if (MapDistance > CurrentMap.Length + 200 && !GameOver) EndMap(true);
+    if (int64_t(MapDistance) > int64_t(CurrentMap.Length) + 200 && !GameOver) EndMap(true);
   }
   if (GameState == 2) Dock->Render();
   if (ShowDebugText) {

@@ -164,6 +164,12 @@ TEST(TimeLeft, MinutesAndSeconds) {
       {600 * 60, 0, "Time 10:00",
        "\xC8"
        "as 10:00"},
+      {2147483647, 0, "Time 596523:14",
+       "\xC8"
+       "as 596523:14"},
+      {-2147483647 - 1, 5, "Time 0:00",
+       "\xC8"
+       "as 0:00"},  // a bad length does not overflow
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TimeLeftText(c.length, c.distance, 2), c.english);

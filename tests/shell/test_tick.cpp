@@ -148,6 +148,14 @@ TEST_F(TickTest, GameOverDarkensTheWholeView) {
   EXPECT_EQ(BandSum(form->Device), 0);
 }
 
+TEST_F(TickTest, LongestMapLengthIsNoOverflow) {
+  EnterMission();
+  CurrentMap.Length = 2147483647;
+  CurrentMap.ShowTimeRemain = true;
+  Frame(3);
+  EXPECT_EQ(GameState, 1);
+}
+
 TEST_F(TickTest, MissionStartsInThreeStages) {
   StartMission();
   EXPECT_EQ(GameState, 1);
