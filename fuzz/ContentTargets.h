@@ -76,11 +76,17 @@ inline int Parts(const uint8_t* data, size_t size) {
   return 0;
 }
 
-// Map file and spawn list: every entry made is in the list once; a completed load leaves it
-// sorted by distance with its back links right.
+// Map file and spawn list: loaded after a fixed map with one entry, whose entry it appends to;
+// every entry made is in the list once, and a completed load leaves the list sorted by distance
+// with its back links right.
 inline int Map(const uint8_t* data, size_t size) {
   ResetGameState();
   ClearSpawnList();
+  const std::string before = "./data/files/mapy/2.xml";
+  if (!plat::FileExists(before))
+    WriteScratchFile(before, "<mapa><objekt><vzdalenost>500</vzdalenost></objekt></mapa>");
+  LoadMap(before);
+  Check(SpawnList && !SpawnList->Next && CurrentMap.ObjectCount == 1, "the fixed map did not load");
   const std::string file = "./data/files/mapy/1.xml";
   WriteScratchFile(file, data, size);
   bool refused = false;
@@ -93,14 +99,14 @@ inline int Map(const uint8_t* data, size_t size) {
   const TObj* prev = nullptr;
   for (const TObj* e = SpawnList; e; e = e->Next) {
     ++count;
-    Check(count <= CurrentMap.ObjectCount, "the spawn list is longer than the entries made");
+    Check(count <= CurrentMap.ObjectCount + 1, "the spawn list is longer than the entries made");
     if (!refused) {
       Check(e->Prev == prev, "broken back link after sorting");
       Check(!prev || prev->Distance <= e->Distance, "the spawn list is not sorted");
     }
     prev = e;
   }
-  Check(count == CurrentMap.ObjectCount, "entries lost from the spawn list");
+  Check(count == CurrentMap.ObjectCount + 1, "entries lost from the spawn list");
   ClearSpawnList();
   Check(SpawnList == nullptr, "ClearSpawnList left a head");
   ResetGameState();
