@@ -42,7 +42,7 @@ echo "soak: $frames frames, seed $seed, $program"
 start=$(date +%s)
 rc=0
 (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86 \
+  ASAN_OPTIONS=detect_leaks=1:exitcode=86:quarantine_size_mb=4 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$program" --headless --seed "$seed" --script soak.txt --frames "$frames" -cheat \
   >stdout.txt 2>stderr.txt) || rc=$?
