@@ -78,7 +78,7 @@ void TMyBackGround::DrawSpace() {
 
 int32_t StripCopies(int32_t mapLength, const RParallaxLayer& strip) {
   if (strip.Length <= 0) return 0;
-  int64_t span = strip.Moves == 0 ? mapLength : mapLength / strip.Moves;
+  const int64_t span = strip.Moves == 0 ? mapLength : int64_t(mapLength) / strip.Moves;
   return int32_t((span + 1024 + strip.Delay) / strip.Length + 1);
 }
 

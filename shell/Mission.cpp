@@ -1,4 +1,6 @@
 // Mission start and end, the spawn step and the form's key handler.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -32,6 +34,12 @@ TManager* ListFor(const TShootingEnemy& p) {
 // The prototype of a unit type, or none for a number without a loaded type.
 TShootingEnemy* ShipPrototype(int kind) {
   return ShipTypes.Get(kind);
+}
+
+// v * k kept within the 32-bit range.
+int32_t Scale32(int32_t v, int32_t k) {
+  const int64_t r = int64_t(v) * k;
+  return int32_t(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
 }
 
 // Drops the head of the spawn list (spawned or skipped).
@@ -84,7 +92,7 @@ void TMainForm::SpawnStep() {
       u = new TShootingEnemy(NeutralUnits, plat::Point2{float(-w), float(y)});
     } else {
       u = new TShootingEnemy(ListFor(*p),
-                             plat::Point2{float(e->Distance - MapDistance), float(e->Y)});
+                             plat::Point2{float(int64_t(e->Distance) - MapDistance), float(e->Y)});
     }
     u->Kind = kind;
     if (u->Kind == 2) LiqueurUnit = u;
@@ -109,7 +117,7 @@ void TMainForm::SpawnStep() {
     u->DefeatDeath = p->DefeatDeath;
     u->Friendly = p->Friendly;
     if (p->Ground != 0)
-      u->Y = float(std::abs(h - p->Ground) + 767 - CurrentMap.ParallaxDownGround - h);
+      u->Y = float(std::abs(int64_t(h) - p->Ground) + 767 - CurrentMap.ParallaxDownGround - h);
     u->CollideDeath = p->CollideDeath;
     if (reinforcement) {
       u->BonusKind = 0;
@@ -175,10 +183,10 @@ void TMainForm::SpawnStep() {
       u->AsteroidSize = size;
       u->MaxHP = (colour == 0 ? 20 : 50) * size;
       plat::Rect& r = u->Rects[1];
-      r.left *= size;
-      r.top *= size;
-      r.right *= size;
-      r.bottom *= size;
+      r.left = Scale32(r.left, size);
+      r.top = Scale32(r.top, size);
+      r.right = Scale32(r.right, size);
+      r.bottom = Scale32(r.bottom, size);
       const int frameTime = plat::Random(2) + 3;
       u->FrameTime = frameTime;
       u->BonusKind = 0;

@@ -2,6 +2,7 @@
 // copied from their prototypes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 
@@ -345,6 +346,30 @@ TEST_F(SpawnTest, AsteroidsDrawColourSizeAndDrift) {
   EXPECT_EQ(colours.size(), 2u);
   // The prototype itself is never scaled.
   EXPECT_EQ(p->Rects[1].right, 22);
+}
+
+TEST_F(SpawnTest, ExtremeValuesStayWithinRange) {
+  // Bad files can hold any 32-bit number: no overflow on the way to the unit's values.
+  CurrentMap.ParallaxDownGround = 80;
+  TShootingEnemy* ground = Proto(3, 40, 20);
+  ground->Ground = -2147483647 - 1;
+  TShootingEnemy* rock = Proto(8, 64, 64);
+  rock->Asteroid = true;
+  rock->Rects[1] = plat::Rect{-2000000000, 3, 2000000000, 24};
+  MapDistance = 10;
+  Entry(3, -2147483647 - 1);
+  for (int i = 0; i < 10; ++i) Entry(8, 100);
+  form->SpawnStep();
+  auto units = Members(Enemies);
+  ASSERT_EQ(units.size(), 11u);
+  EXPECT_FLOAT_EQ(units[0]->X, -2147483658.0f);
+  EXPECT_FLOAT_EQ(units[0]->Y, float(2147483648.0 + 20 + 767 - 80 - 20));
+  for (size_t i = 1; i < units.size(); ++i) {
+    const int size = units[i]->AsteroidSize;
+    EXPECT_EQ(units[i]->Rects[1].left, size == 1 ? -2000000000 : INT32_MIN);
+    EXPECT_EQ(units[i]->Rects[1].right, size == 1 ? 2000000000 : INT32_MAX);
+    EXPECT_EQ(units[i]->Rects[1].bottom, 24 * size);
+  }
 }
 
 TEST_F(SpawnTest, TriggerNeedsTheUpgradeWhenTheEntryIsDue) {
