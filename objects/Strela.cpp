@@ -223,7 +223,9 @@ void TStrela::OnCollide(TPreObjekt* Other) {
       if (d > 0) Dead = false;
     }
     Other->Hit(Damage);
-    if (!Immortal) Damage = plat::Round(d);
+    // The damage left over is never below 0: a bouncing piercing shot that survives a sturdier
+    // target would otherwise go on with negative damage and heal whatever it hits next.
+    if (!Immortal) Damage = plat::Round(std::max(d, 0.0));
     if (!Other->Asteroid && Other->Ground > 0) Other->FreezeAmount += Freeze;
   } else {
     ImpactX = float(CentreX(this));

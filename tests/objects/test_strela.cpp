@@ -372,7 +372,7 @@ TEST_F(StrelaImpact, DamageTable) {
     int damageAfter;
   } cases[] = {
       {20, false, false, 15, true, 0},  {20, true, false, 15, false, 5},
-      {20, true, false, 20, true, 0},   {20, true, false, 30, true, -10},
+      {20, true, false, 20, true, 0},   {20, true, false, 30, true, 0},
       {20, false, true, 15, false, 20}, {20, true, true, 15, false, 20},
   };
   for (const auto& c : cases) {
@@ -411,6 +411,23 @@ TEST_F(StrelaImpact, BounceReversesHorizontalMotion) {
   s->OnCollide(target);
   EXPECT_TRUE(s->Dead);
   EXPECT_EQ(target->damage, (std::vector<double>{20, 0, 0}));
+}
+
+// A plasma ball pierces and bounces: against a target sturdier than its damage it survives by
+// the ricochet and goes on with nothing left, so its next hit neither harms nor heals.
+TEST_F(StrelaImpact, BouncingPiercingShotKeepsNoNegativeDamage) {
+  auto* boss = new Dummy(&enemies, {500, 300}, 6000);
+  TStrela* s = MakeShot(player, {500, 300});
+  s->Damage = 22;
+  s->Piercing = true;
+  s->Bounce = 1;
+  s->OnCollide(boss);
+  EXPECT_FALSE(s->Dead);
+  EXPECT_EQ(s->Damage, 0);
+  s->OnCollide(boss);
+  EXPECT_TRUE(s->Dead);
+  EXPECT_EQ(boss->damage, (std::vector<double>{22, 0}));
+  EXPECT_DOUBLE_EQ(boss->HP, 6000 - 22);
 }
 
 TEST_F(StrelaImpact, ImmortalKeepsHitting) {
