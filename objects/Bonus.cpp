@@ -65,8 +65,11 @@ void TBonus::OnCollide(TPreObjekt* Other) {
   if (Dead) return;
   if (Other->CollisionClass == 2) {
     const double d = std::min(Other->HP, HP);
-    HP -= d;
-    Other->Hit(d);
+    // A body with nothing left to take neither wears the bonus down nor is healed by it.
+    if (d > 0) {
+      HP -= d;
+      Other->Hit(d);
+    }
   }
   if (HP < 2) Collect();
 }

@@ -303,6 +303,10 @@ TShootingEnemy::~TShootingEnemy() {
 void TShootingEnemy::EmitFrost() {
   plat::ParticleEngine* engine = GameParticles2;
   if (!engine) return;
+  // The particle draws its angle when it is made; the frost's own draws follow.
+  auto made = std::make_unique<plat::ImageParticle>();
+  made->z = 500;
+  auto* frost = engine->Add(std::move(made));
   const int32_t sizeDraw = plat::Random(100);
   const double s = 8 + 0.24 * (sizeDraw + 1);
   const int32_t vxDraw = plat::Random(100);
@@ -311,9 +315,6 @@ void TShootingEnemy::EmitFrost() {
   const int32_t xDraw = plat::Random(ImageWidth());
   const int32_t yDraw = plat::Random(ImageHeight());
 
-  auto p = std::make_unique<plat::ImageParticle>();
-  p->z = 500;
-  auto* frost = engine->Add(std::move(p));
   frost->SetImage(ParticleImage);
   frost->pattern = 15;
   frost->size = {float(s), float(s)};

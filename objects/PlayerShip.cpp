@@ -208,12 +208,13 @@ void TPlayerShip::Destroyed() {
   TurretCount = 0;
   static const plat::Color colours[4] = {0xFF0000FF, 0xFFFFFFFF, 0xFF00FFFF, 0xFF00AAFF};
   for (int i = 0; i < 24; ++i) {
-    const int32_t spin = plat::Random(5);
-    plat::Point2 v;
-    RandomCirclePoint(v, 3);
+    // Made first: the particle draws its angle before the spin and the velocity are drawn.
     plat::ImageParticle* p =
         BurstParticle(10, colours, 36, float(double(X) + 50), float(double(Y) + ViewOffsetY + 35));
     if (!p) continue;
+    const int32_t spin = plat::Random(5);
+    plat::Point2 v;
+    RandomCirclePoint(v, 3);
     p->angularVel = float((spin - 2) * 0.01);
     p->vel = {v.x, v.y - 3};
     p->accel = {0, 0.1f};
@@ -280,12 +281,12 @@ void TPlayerShip::FireSecondary() {
 void TPlayerShip::DashBurst() {
   static const plat::Color colours[4] = {0xFFFF0000, 0xFFFFFFFF, 0xFFFFFF00, 0xFFFF0000};
   for (int i = 0; i < 16; ++i) {
-    const int32_t spin = plat::Random(5);
-    plat::Point2 v;
-    RandomCirclePoint(v, 2);
     plat::ImageParticle* p =
         BurstParticle(2, colours, 30, float(double(X) + 50), float(double(Y) + ViewOffsetY + 35));
     if (!p) continue;
+    const int32_t spin = plat::Random(5);
+    plat::Point2 v;
+    RandomCirclePoint(v, 2);
     p->angularVel = float((spin - 2) * 0.01);
     p->vel = v;
     p->accel = {0, 0};
