@@ -28,8 +28,13 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" -DKORVATAN_FUZZ=ON -DKORVATAN_
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
 
-# The targets write their files in a scratch folder under TMPDIR; memory is fastest.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# The targets write their files in a scratch folder under TMPDIR (memory is fastest); a target
+# stopped by a finding leaves its folder, so all of them live in one removed at the end.
+base=${TMPDIR:-/tmp}
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then base=/dev/shm; fi
+SCRATCH=$(mktemp -d "$base/korvatan-fuzz-run.XXXXXX")
+trap 'rm -rf "$SCRATCH"' EXIT
+export TMPDIR=$SCRATCH
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
