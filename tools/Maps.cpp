@@ -244,7 +244,8 @@ Map Mission2() {
     Obj& o = b.Add(kGunship, 1700 + i * 150, 140 + i * 110);
     o.mode = 3, o.a1 = 780 - i * 60, o.a2 = 140 + i * 110;
   }
-  b.Strafers(2200, 3, 140);
+  // Strafers come in waves all through the mission: left alone they bring a convoy down.
+  b.Strafers(2200, 6, 110);
   b.Line(kRaider, 2400, 5, 60, 60, 260);
   b.Vee(2700, 200, 5);
   b.Tanks(3000, 3, 300);
@@ -252,24 +253,28 @@ Map Mission2() {
     Obj& o = b.Add(kRaider, 3400 + i * 120, 80 + i * 90);
     o.mode = 1 + i % 2, o.a1 = 650, o.a2 = 400, o.bonus = 3;
   }
+  b.Strafers(3600, 4, 130);
   b.Hover(3900, 760, 300, 150);
   b.Line(kGunship, 4100, 4, 160, 80, 460);
   b.Add(kGunship, 4400, 220).bounty = true;
   Obj& hidden = b.Add(kRaider, 4500, 180);  // appears only for bounty hunters
   hidden.trigger = 4, hidden.bounty = true, hidden.bonus = 4;
+  b.Strafers(4600, 4, 120);
   b.FromBehind(4800, 3, 100);
-  b.Strafers(5600, 4, 120);
+  b.Strafers(5600, 6, 110);
   b.Vee(5800, 150, 5);
   b.Line(kGunship, 5900, 3, 90, 300, 500);
   b.Weave(kRaider, 6100, 5, 80, 100, 450);
   b.Tanks(6500, 2, 350);
   b.Rocks(6900, 5, 500);
   b.Add(kCruiser, 7000, 380);
+  b.Strafers(7100, 4, 130);
   b.Hover(7400, 700, 200, 120);
   b.Hover(7500, 820, 420, 100);
   b.Vee(7900, 260, 7);
-  b.Strafers(8400, 3, 150);
+  b.Strafers(8400, 5, 120);
   b.Line(kGunship, 8800, 5, 140, 80, 480);
+  b.Strafers(9100, 4, 120);
   b.Add(kGunship, 9300, 300).bounty = true;
   b.Tanks(9400, 2, 250);
   b.Vee(9700, 200, 5);

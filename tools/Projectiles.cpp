@@ -226,7 +226,7 @@ std::vector<Shot> Shots() {
     Shot& s = add(5);
     s.shot = Sheet(12, 12, 2, [](Canvas& c, int f) { Orb(c, 12, Col(255, 70, 50), f); });
     s.death = Burst(16, 4, Col(255, 90, 60));
-    Proj(s.ini, 12, 12, 8);
+    Proj(s.ini, 12, 12, 13);
     s.ini.Key("Deathx", 16);
     s.ini.Key("Deathy", 16);
     s.ini.Key("FrameTime", 4);
