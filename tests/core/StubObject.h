@@ -79,15 +79,13 @@ inline std::vector<std::string> Meetings(const StubObject::Log& log) {
 }
 
 #include "Images.h"
+#include "platform/Headless.h"
 
 // Blank images of given sizes (visible size = pattern size = picture size).
 class TestImages {
  public:
   plat::Image* Make(int w, int h) {
-    plat::Picture pic;
-    pic.width = w;
-    pic.height = h;
-    pic.pixels.assign(size_t(w) * size_t(h) * 4, 0);
+    plat::Picture pic = testutil::Solid(w, h, 0, false);
     std::string name = "img" + std::to_string(list_.Count());
     list_.AddFromPicture(std::move(pic), name, w, h);
     return list_.Find(name);

@@ -26,6 +26,7 @@
 #include "SAudio.h"
 #include "SaveGame.h"
 #include "Texts.h"
+#include "platform/Headless.h"
 
 namespace dock_test {
 
@@ -174,49 +175,11 @@ inline plat::FontRecord TestFont(int n) {
   return rec;
 }
 
-inline plat::Picture Solid(int w, int h, plat::Color c) {
-  plat::Picture p;
-  p.width = w;
-  p.height = h;
-  p.hasAlpha = true;
-  p.pixels.resize(size_t(w) * size_t(h) * 4);
-  for (size_t i = 0; i < p.pixels.size(); i += 4) {
-    p.pixels[i] = plat::ColorR(c);
-    p.pixels[i + 1] = plat::ColorG(c);
-    p.pixels[i + 2] = plat::ColorB(c);
-    p.pixels[i + 3] = plat::ColorA(c);
-  }
-  return p;
-}
-
-inline void Paint(plat::Picture& p, int x, int y, int w, int h, plat::Color c) {
-  for (int yy = y; yy < y + h; ++yy)
-    for (int xx = x; xx < x + w; ++xx) {
-      uint8_t* px = p.Row(yy) + size_t(xx) * 4;
-      px[0] = plat::ColorR(c);
-      px[1] = plat::ColorG(c);
-      px[2] = plat::ColorB(c);
-      px[3] = plat::ColorA(c);
-    }
-}
-
-inline plat::Color At(const plat::Picture& p, int x, int y) {
-  const uint8_t* px = p.Row(y) + size_t(x) * 4;
-  return plat::MakeColor(px[0], px[1], px[2], 255);
-}
-
-inline bool Close(plat::Color a, plat::Color b, int tol) {
-  return std::abs(plat::ColorR(a) - plat::ColorR(b)) <= tol &&
-         std::abs(plat::ColorG(a) - plat::ColorG(b)) <= tol &&
-         std::abs(plat::ColorB(a) - plat::ColorB(b)) <= tol;
-}
-
-inline std::string Rgb(plat::Color c) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "rgb(%d,%d,%d)", plat::ColorR(c), plat::ColorG(c),
-                plat::ColorB(c));
-  return buf;
-}
+using testutil::At;
+using testutil::Close;
+using testutil::Paint;
+using testutil::RgbText;
+using testutil::Solid;
 
 // Colours of the test images. A pattern's colour tells which image and pattern was drawn.
 inline plat::Color BackColor(int image, int g) {
@@ -272,16 +235,13 @@ class DockRenderTest : public DockTest {
  protected:
   void SetUp() override {
     DockTest::SetUp();
-    device_.settings.headless = true;
-    ASSERT_EQ(device_.Initialize(), 0);
-    canvas_ = std::make_unique<plat::Canvas>(&device_);
-    images_ = std::make_unique<plat::ImageList>(&device_);
-    fonts_ = std::make_unique<plat::FontList>(&device_);
+    ASSERT_EQ(screen_.Start(), 0);
+    fonts_ = std::make_unique<plat::FontList>(&screen_.device);
     for (int n = 0; n <= 4; ++n) ASSERT_TRUE(fonts_->AddFromRecord(TestFont(n)));
-    GameCanvas = canvas_.get();
-    GameImages = images_.get();
+    GameCanvas = screen_.canvas.get();
+    GameImages = screen_.images.get();
     GameFonts = fonts_.get();
-    GameDevice = &device_;
+    GameDevice = &screen_.device;
     SetTextFonts(fonts_.get());
 
     const char* backs[] = {"main_back", "tech_back", "menu_back", "death_back", "win_back"};
@@ -326,26 +286,22 @@ class DockRenderTest : public DockTest {
     GameFonts = nullptr;
     GameDevice = nullptr;
     fonts_.reset();
-    images_.reset();
-    canvas_.reset();
-    device_.Finalize();
+    screen_.Stop();
     DockTest::TearDown();
   }
 
   void Add(const plat::Picture& pic, const std::string& name, int pw, int ph) {
-    ASSERT_TRUE(images_->AddFromPicture(pic, name, pw, ph)) << name;
+    ASSERT_TRUE(screen_.images->AddFromPicture(pic, name, pw, ph)) << name;
   }
 
   // One frame as the shell draws it: cleared, the dock's render step, read back.
   plat::Picture Frame() {
-    device_.Clear(0xFF000000);
-    device_.BeginScene();
+    screen_.device.Clear(0xFF000000);
+    screen_.device.BeginScene();
     D().Render();
-    canvas_->Flush();
-    device_.EndScene();
-    plat::Picture pic;
-    EXPECT_TRUE(device_.ReadPixels(pic));
-    return pic;
+    screen_.canvas->Flush();
+    screen_.device.EndScene();
+    return screen_.Frame();
   }
 
   // The colour at (x, y) is the expected one (within a small tolerance).
@@ -354,7 +310,7 @@ class DockRenderTest : public DockTest {
     plat::Color got = At(f, x, y);
     if (Close(got, want, 3)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "at (" << x << ", " << y << ") got " << Rgb(got) << " want " << Rgb(want);
+           << "at (" << x << ", " << y << ") got " << RgbText(got) << " want " << RgbText(want);
   }
 
   // A one-line text drawn with the test fonts: every byte but the blank an ink block of the
@@ -375,7 +331,7 @@ class DockRenderTest : public DockTest {
     auto ink = [&](int px, int py, int row, bool want, const char* what, size_t i) {
       if (Close(At(f, px, py), shade(row), 12) == want) return true;
       why = "\"" + s + "\" byte " + std::to_string(i) + " at (" + std::to_string(px) + ", " +
-            std::to_string(py) + "): " + what + ", got " + Rgb(At(f, px, py));
+            std::to_string(py) + "): " + what + ", got " + RgbText(At(f, px, py));
       return false;
     };
     const int mid = h / 2;
@@ -402,9 +358,7 @@ class DockRenderTest : public DockTest {
     return ::testing::AssertionSuccess();
   }
 
-  plat::Device device_;
-  std::unique_ptr<plat::Canvas> canvas_;
-  std::unique_ptr<plat::ImageList> images_;
+  testutil::HeadlessDevice screen_;
   std::unique_ptr<plat::FontList> fonts_;
 };
 

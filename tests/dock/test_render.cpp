@@ -281,7 +281,7 @@ TEST_P(RenderTest, LanguageFlagSwitchesEveryText) {
 }
 
 TEST_F(DockRenderTest, MissingImagesAndFontsDrawNothing) {
-  images_->Clear();
+  screen_.images->Clear();
   SetTextFonts(nullptr);
   InGame = true;
   for (int screen : {1, 2, 3, 4, 5, 6}) {

@@ -15,25 +15,12 @@
 #include "Picture.h"
 #include "Sprite.h"
 #include "Strela.h"
+#include "platform/Headless.h"
 
 namespace shotworld {
 
 // A picture of one colour (R, G, B, A bytes).
-inline plat::Picture Solid(int w, int h, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255,
-                           uint8_t a = 255) {
-  plat::Picture pic;
-  pic.width = w;
-  pic.height = h;
-  pic.hasAlpha = true;
-  pic.pixels.resize(size_t(w) * size_t(h) * 4);
-  for (size_t i = 0; i < pic.pixels.size(); i += 4) {
-    pic.pixels[i] = r;
-    pic.pixels[i + 1] = g;
-    pic.pixels[i + 2] = b;
-    pic.pixels[i + 3] = a;
-  }
-  return pic;
-}
+using testutil::rgba::Solid;
 
 // A unit that counts its hits.
 class Dummy : public TObjekt {

@@ -1,10 +1,13 @@
-// Shared by the platform tests: a headless device and small picture helpers.
+// Shared by the tests of every folder: small picture helpers and a headless device with a
+// canvas and an image list on it.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Canvas.h"
@@ -47,20 +50,33 @@ inline plat::Color At(const plat::Picture& p, int x, int y) {
   return plat::MakeColor(px[0], px[1], px[2], px[3]);
 }
 
-// Each of r, g, b within tol of the expectation (alpha is not compared).
-inline ::testing::AssertionResult Near(plat::Color got, plat::Color want, int tol = 2) {
-  int d[3] = {plat::ColorR(got) - plat::ColorR(want), plat::ColorG(got) - plat::ColorG(want),
-              plat::ColorB(got) - plat::ColorB(want)};
-  for (int v : d)
-    if (v > tol || v < -tol) {
-      char buf[96];
-      std::snprintf(buf, sizeof buf, "got rgb(%d,%d,%d) want rgb(%d,%d,%d)", plat::ColorR(got),
-                    plat::ColorG(got), plat::ColorB(got), plat::ColorR(want), plat::ColorG(want),
-                    plat::ColorB(want));
-      return ::testing::AssertionFailure() << buf;
-    }
-  return ::testing::AssertionSuccess();
+// Each of r, g, b within tol of the other (alpha is not compared).
+inline bool Close(plat::Color a, plat::Color b, int tol) {
+  return std::abs(plat::ColorR(a) - plat::ColorR(b)) <= tol &&
+         std::abs(plat::ColorG(a) - plat::ColorG(b)) <= tol &&
+         std::abs(plat::ColorB(a) - plat::ColorB(b)) <= tol;
 }
+
+inline std::string RgbText(plat::Color c) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "rgb(%d,%d,%d)", plat::ColorR(c), plat::ColorG(c),
+                plat::ColorB(c));
+  return buf;
+}
+
+// Close, with both colours in the failure message.
+inline ::testing::AssertionResult Near(plat::Color got, plat::Color want, int tol = 2) {
+  if (Close(got, want, tol)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << RgbText(got) << " want " << RgbText(want);
+}
+
+// The picture helpers for tests that give colours as R, G, B, A bytes.
+namespace rgba {
+inline plat::Picture Solid(int w, int h, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255,
+                           uint8_t a = 255) {
+  return testutil::Solid(w, h, plat::MakeColor(r, g, b, a));
+}
+}  // namespace rgba
 
 inline std::filesystem::path TempDir(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() /
@@ -70,15 +86,17 @@ inline std::filesystem::path TempDir(const std::string& name) {
 }
 
 // A headless device with a canvas and an image list on it.
-class HeadlessTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+struct HeadlessDevice {
+  // 0 when the device started; the device's error code otherwise.
+  int Start() {
     device.settings.headless = true;
-    ASSERT_EQ(device.Initialize(), 0);
+    const int rc = device.Initialize();
+    if (rc != 0) return rc;
     canvas = std::make_unique<plat::Canvas>(&device);
     images = std::make_unique<plat::ImageList>(&device);
+    return 0;
   }
-  void TearDown() override {
+  void Stop() {
     images.reset();
     canvas.reset();
     device.Finalize();
@@ -97,6 +115,12 @@ class HeadlessTest : public ::testing::Test {
   plat::Device device;
   std::unique_ptr<plat::Canvas> canvas;
   std::unique_ptr<plat::ImageList> images;
+};
+
+class HeadlessTest : public ::testing::Test, public HeadlessDevice {
+ protected:
+  void SetUp() override { ASSERT_EQ(Start(), 0); }
+  void TearDown() override { Stop(); }
 };
 
 }  // namespace testutil

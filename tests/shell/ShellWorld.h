@@ -26,26 +26,13 @@
 #include "ObjektManager.h"
 #include "Picture.h"
 #include "SAudio.h"
+#include "platform/Headless.h"
 
 namespace shelltest {
 
 namespace fs = std::filesystem;
 
-inline plat::Picture Solid(int w, int h, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255,
-                           uint8_t a = 255) {
-  plat::Picture pic;
-  pic.width = w;
-  pic.height = h;
-  pic.hasAlpha = true;
-  pic.pixels.resize(size_t(w) * size_t(h) * 4);
-  for (size_t i = 0; i < pic.pixels.size(); i += 4) {
-    pic.pixels[i] = r;
-    pic.pixels[i + 1] = g;
-    pic.pixels[i + 2] = b;
-    pic.pixels[i + 3] = a;
-  }
-  return pic;
-}
+using testutil::rgba::Solid;
 
 struct Rgb {
   int r, g, b;
@@ -57,8 +44,8 @@ inline std::ostream& operator<<(std::ostream& o, const Rgb& c) {
 }
 
 inline Rgb At(const plat::Picture& p, int x, int y) {
-  const uint8_t* px = p.Row(y) + size_t(x) * 4;
-  return {px[0], px[1], px[2]};
+  const plat::Color c = testutil::At(p, x, y);
+  return {plat::ColorR(c), plat::ColorG(c), plat::ColorB(c)};
 }
 
 inline void WriteFile(const fs::path& path, const std::string& bytes) {
