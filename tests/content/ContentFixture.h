@@ -1,47 +1,33 @@
 // A fresh temporary game folder as the working directory, with the log open in it.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Data.h"
 #include "LogManager.h"
+#include "platform/TempFolder.h"
 
 namespace content_test {
 
 namespace fs = std::filesystem;
 
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testutil::ReadFile;
+using testutil::WriteFile;
 
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/korvatan-content-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    ASSERT_TRUE(folder_.Enter("content"));
+    dir_ = folder_.Path();
     ResetGameState();
     OpenLog("logfile.txt");
   }
   void TearDown() override {
     CloseLog();
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    folder_.Leave();
   }
 
   // The lines written since the log was opened (without its first line); closes the log.
@@ -62,8 +48,8 @@ class ContentTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
-  fs::path old_;
+  testutil::TempFolder folder_;
+  fs::path dir_;  // the folder's path
 };
 
 }  // namespace content_test

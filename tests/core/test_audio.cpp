@@ -16,6 +16,7 @@
 #include "SAudio.h"
 #include "SdlSound.h"
 #include "Sound.h"
+#include "platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -66,22 +67,16 @@ class RecordingSound : public plat::SoundSystem {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("korvatan-audio-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data" / "sfx");
-    fs::create_directories(dir_ / "data" / "music");
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    ASSERT_TRUE(folder_.Enter("audio"));
+    fs::create_directories("data/sfx");
+    fs::create_directories("data/music");
     MusicOn = true;
     SoundsOn = true;
     FrameCounter = 1;
   }
   void TearDown() override {
     if (LogIsOpen()) CloseLog();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    folder_.Leave();
     MusicOn = true;
     SoundsOn = true;
     FrameCounter = 1;
@@ -98,7 +93,7 @@ class AudioTest : public ::testing::Test {
     return int(std::count(c.begin(), c.end(), s));
   }
 
-  fs::path dir_, old_;
+  testutil::TempFolder folder_;
   Calls calls_;
 };
 
@@ -130,10 +125,7 @@ TEST_F(AudioTest, CreateWithMusicOnStartsTheMenuMusicAndLoadsSamplesInNameOrder)
   EXPECT_EQ(cur.Volume, 0);
   EXPECT_EQ(cur.State, TAudio::kFadingIn);
 
-  std::ifstream in("logfile.txt", std::ios::binary);
-  std::stringstream log;
-  log << in.rdbuf();
-  EXPECT_EQ(log.str(),
+  EXPECT_EQ(testutil::ReadFile("logfile.txt"),
             "Logovac\xED soubor\r\n0 - Alarm.wav\r\n1 - alarm.wav\r\n2 - boom.wav\r\n"
             "Program vypnut!\r\n***\r\nShrnut\xED\r\nPr\xF9m\xECrn\xE9 FPS 1\r\n");
 }

@@ -8,6 +8,7 @@
 
 #include "Errors.h"
 #include "LogManager.h"
+#include "platform/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,29 +17,22 @@ namespace {
 class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("korvatan-log-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_TRUE(folder_.Make("log"));
+    dir_ = folder_.Path();
     path_ = (dir_ / "logfile.txt").string();
   }
   void TearDown() override {
     if (LogIsOpen()) CloseLog();
-    fs::remove_all(dir_);
+    folder_.Leave();
   }
-  std::string Read() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string Read() const { return testutil::ReadFile(path_); }
   // Calls LogPerformance n times with values that must never reach the file.
   static void Idle(int n) {
     for (int i = 0; i < n; ++i) LogPerformance(77777, 88888, 99999, 123456);
   }
 
-  fs::path dir_;
+  testutil::TempFolder folder_;
+  fs::path dir_;  // the folder's path
   std::string path_;
 };
 

@@ -2,7 +2,6 @@
 // the rendering fixture adds a headless device with test images and fonts.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,21 +26,14 @@
 #include "SaveGame.h"
 #include "Texts.h"
 #include "platform/Headless.h"
+#include "platform/TempFolder.h"
 
 namespace dock_test {
 
 namespace fs = std::filesystem;
 
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testutil::ReadFile;
+using testutil::WriteFile;
 
 // A map file with the given names and body.
 inline void WriteMap(int n, const std::string& cz, const std::string& en,
@@ -66,11 +58,8 @@ inline void WriteSave(int slot, int mission, const std::string& name, int money 
 class DockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/korvatan-dock-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    ASSERT_TRUE(folder_.Enter("dock"));
+    dir_ = folder_.Path();
     ResetGameState();
     MusicOn = SoundsOn = false;
     OpenLog("logfile.txt");
@@ -109,9 +98,7 @@ class DockTest : public ::testing::Test {
     ClearSpawnList();
     CloseLog();
     ResetGameState();
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    folder_.Leave();
   }
 
   TMys& Cursor() { return *MouseCursor; }
@@ -138,7 +125,8 @@ class DockTest : public ::testing::Test {
     return all;
   }
 
-  fs::path dir_, old_;
+  testutil::TempFolder folder_;
+  fs::path dir_;  // the folder's path
   std::unique_ptr<TPlayerShip> ship_;
   std::unique_ptr<TDock> dock_;
 };

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/TempFolder.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -20,16 +22,11 @@ inline fs::path Program() {
   return fs::path(KORVATAN_BINARY_DIR) / "korvatan";
 }
 
-inline std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testutil::ReadFile;
 
 inline std::map<std::string, std::string> ReadDump(const fs::path& p) {
   std::map<std::string, std::string> out;
-  std::istringstream in(ReadText(p));
+  std::istringstream in(ReadFile(p));
   for (std::string line; std::getline(in, line);) {
     auto eq = line.find('=');
     if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
@@ -66,7 +63,7 @@ class GameRun : public ::testing::Test {
   }
 
   std::map<std::string, std::string> Dump(const std::string& name) { return ReadDump(dir_ / name); }
-  std::string File(const std::string& name) { return ReadText(dir_ / name); }
+  std::string File(const std::string& name) { return ReadFile(dir_ / name); }
   bool Exists(const std::string& name) { return fs::exists(dir_ / name); }
 
   fs::path dir_;

@@ -9,6 +9,7 @@
 #include "BuySlots.h"
 #include "LogManager.h"
 #include "UnitWorld.h"
+#include "platform/TempFolder.h"
 
 class BuySlotsTest : public UnitWorld {
  protected:
@@ -63,19 +64,16 @@ TEST_F(BuySlotsTest, BadKeysAndMissingTypesAreSkipped) {
 }
 
 TEST_F(BuySlotsTest, SkippedTypesAreNamedInTheLog) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("korvatan-buyslots-" +
-                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  testutil::TempFolder dir;
+  ASSERT_TRUE(dir.Make("buyslots"));
+  const auto path = dir / "logfile.txt";
   OpenLog(path.string());
   Types({{1, 4, 12, 10}, {3, 4, 2, 15}});
   BuildBuySlots(4);
   CloseLog();
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::filesystem::remove(path);
-  EXPECT_NE(text.str().find("typ lodi 1 m\xE1 kl\xE1vesu 12"), std::string::npos);
-  EXPECT_NE(text.str().find("typ lodi 2 chyb\xED"), std::string::npos);
+  const std::string text = testutil::ReadFile(path);
+  EXPECT_NE(text.find("typ lodi 1 m\xE1 kl\xE1vesu 12"), std::string::npos);
+  EXPECT_NE(text.find("typ lodi 2 chyb\xED"), std::string::npos);
   EXPECT_EQ(BuySlots[2].ShipType, 3);
 }
 

@@ -2,11 +2,9 @@
 // canvas and an image list on it.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -77,13 +75,6 @@ inline plat::Picture Solid(int w, int h, uint8_t r = 255, uint8_t g = 255, uint8
   return testutil::Solid(w, h, plat::MakeColor(r, g, b, a));
 }
 }  // namespace rgba
-
-inline std::filesystem::path TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("korvatan-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 // A headless device with a canvas and an image list on it.
 struct HeadlessDevice {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 
 #include "Archive.h"
 #include "Files.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +23,14 @@ plat::Picture Pattern(int w, int h, bool alpha, uint8_t seed) {
 }
 
 struct ArchiveTemp : ::testing::Test {
+  testutil::TempFolder folder;
   std::string dir, path;
   void SetUp() override {
-    char tmpl[] = "/tmp/korvatan-archive-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(folder.Make("archive"));
+    dir = folder.Path().string();
     path = dir + "/database.vtdb";
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { folder.Leave(); }
 
   // Three images and a font, interleaved, so order matters.
   void WriteSample() {

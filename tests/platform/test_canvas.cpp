@@ -2,6 +2,7 @@
 
 #include "Headless.h"
 #include "Picture.h"
+#include "TempFolder.h"
 
 using namespace plat;
 using testutil::At;
@@ -328,7 +329,8 @@ TEST_F(CanvasTest, FrameWrittenAsPngMatchesExpectations) {
   canvas->FillRect(120, 0, 16, 16, MakeColor(255, 0, 0, 128), fxBlend);
   canvas->PutPixel(140, 3, kGreen, fxBlend);
   canvas->FrameRect(150, 0, 16, 16, kBlue, fxBlend);
-  auto dir = testutil::TempDir("canvas");
+  testutil::TempFolder dir;
+  ASSERT_TRUE(dir.Make("canvas"));
   std::string path = (dir / "frame.png").string();
   ASSERT_TRUE(device.SaveScreenshot(path));
   Picture f;
@@ -348,7 +350,6 @@ TEST_F(CanvasTest, FrameWrittenAsPngMatchesExpectations) {
   EXPECT_TRUE(Near(At(f, 150, 8), kBlue, 0));
   EXPECT_TRUE(Near(At(f, 158, 8), kGrey, 0));
   EXPECT_TRUE(Near(At(f, 500, 500), kGrey, 0));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

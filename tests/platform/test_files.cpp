@@ -7,19 +7,20 @@
 #include <fstream>
 
 #include "Files.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct FilesTemp : ::testing::Test {
+  testutil::TempFolder folder;
   std::string dir;
   void SetUp() override {
-    char tmpl[] = "/tmp/korvatan-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(folder.Make("files"));
+    dir = folder.Path().string();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { folder.Leave(); }
   void Put(const std::string& name, const std::string& text) {
     std::ofstream(dir + "/" + name, std::ios::binary) << text;
   }

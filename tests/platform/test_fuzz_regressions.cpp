@@ -1,7 +1,6 @@
 // Replays the kept fuzz inputs (fuzz/regressions/<target>/, and the seed corpus beside it)
 // through the fuzz targets' own entry functions.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "../../fuzz/PlatformTargets.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -34,26 +34,11 @@ std::vector<fs::path> KeptInputs(const std::string& target) {
   return files;
 }
 
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class FuzzRegressions : public ::testing::TestWithParam<Target> {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/korvatan-fuzzreg-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_, old_;
+  void SetUp() override { ASSERT_TRUE(folder_.Enter("fuzzreg")); }
+  void TearDown() override { folder_.Leave(); }
+  testutil::TempFolder folder_;
 };
 
 TEST_P(FuzzRegressions, KeptInputsPass) {
@@ -61,7 +46,7 @@ TEST_P(FuzzRegressions, KeptInputsPass) {
   std::vector<fs::path> files = KeptInputs(t.name);
   ASSERT_FALSE(files.empty()) << "no kept inputs for " << t.name;
   for (const fs::path& f : files) {
-    std::string data = Bytes(f);
+    std::string data = testutil::ReadFile(f);
     try {
       t.entry(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Headless.h"
+#include "TempFolder.h"
 
 using namespace plat;
 using testutil::At;
@@ -60,7 +61,8 @@ TEST_F(ImagesTest, FindByNameIgnoresCaseFirstInListOrder) {
 }
 
 TEST_F(ImagesTest, FromFileWithVisibleSizeCentredInTheCell) {
-  auto dir = testutil::TempDir("images");
+  testutil::TempFolder dir;
+  ASSERT_TRUE(dir.Make("images"));
   // Two 8 x 8 cells; each has a 4 x 4 red centre on black, the second a green one.
   Picture pic = Solid(16, 8, kBlack);
   Paint(pic, 2, 2, 4, 4, kRed);
@@ -87,11 +89,11 @@ TEST_F(ImagesTest, FromFileWithVisibleSizeCentredInTheCell) {
                                    ImageQuality::HighAlpha));
   EXPECT_FALSE(images->AddFromFile(path, "zero", 8, 8, 0, 8, 8, 8, ImageQuality::HighAlpha));
   EXPECT_EQ(images->Count(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ImagesTest, QualityWithoutAlphaDrawsOpaque) {
-  auto dir = testutil::TempDir("images-q");
+  testutil::TempFolder dir;
+  ASSERT_TRUE(dir.Make("images-q"));
   std::string path = (dir / "half.png").string();
   Picture pic = Solid(4, 4, MakeColor(200, 0, 0, 64));
   ASSERT_TRUE(WritePng(path, pic));
@@ -105,7 +107,6 @@ TEST_F(ImagesTest, QualityWithoutAlphaDrawsOpaque) {
   Picture f = Frame();
   EXPECT_TRUE(Near(At(f, 1, 1), MakeColor(50, 0, 0), 2));
   EXPECT_TRUE(Near(At(f, 11, 1), MakeColor(200, 0, 0), 0));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ImagesTest, FromArchiveRecord) {

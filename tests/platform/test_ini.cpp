@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,19 +6,20 @@
 #include "Errors.h"
 #include "Files.h"
 #include "Ini.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct IniTemp : ::testing::Test {
+  testutil::TempFolder folder;
   std::string dir;
   void SetUp() override {
-    char tmpl[] = "/tmp/korvatan-ini-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(folder.Make("ini"));
+    dir = folder.Path().string();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { folder.Leave(); }
   std::string Put(const std::string& text, const std::string& name = "info.ini") {
     std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << text;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -7,6 +6,7 @@
 
 #include "Files.h"
 #include "Picture.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +15,13 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 struct PictureTemp : ::testing::Test {
+  testutil::TempFolder folder;
   std::string dir;
   void SetUp() override {
-    char tmpl[] = "/tmp/korvatan-picture-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(folder.Make("picture"));
+    dir = folder.Path().string();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { folder.Leave(); }
   std::string Put(const std::string& name, const Bytes& b) {
     std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary)

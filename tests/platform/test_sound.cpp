@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SdlSound.h"
+#include "TempFolder.h"
 
 using namespace plat;
 
@@ -118,8 +119,8 @@ class SoundTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    dir = std::filesystem::temp_directory_path() / ("korvatan-sound-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(folder.Make("sound"));
+    dir = folder.Path();
     ASSERT_TRUE(WriteOgg(Path("a.ogg"), 440, 1.0));
     ASSERT_TRUE(WriteOgg(Path("b.ogg"), 1000, 1.0, 22050));
     ASSERT_TRUE(WriteOgg(Path("short.ogg"), 660, 0.2));
@@ -128,7 +129,7 @@ class SoundTest : public ::testing::Test {
     std::fputs("not an ogg file", f);
     std::fclose(f);
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
+  static void TearDownTestSuite() { folder.Leave(); }
   static std::string Path(const char* name) { return (dir / name).string(); }
 
   void SetUp() override {
@@ -144,10 +145,12 @@ class SoundTest : public ::testing::Test {
     return out;
   }
 
+  static testutil::TempFolder folder;
   static std::filesystem::path dir;
   SdlSound sound;
   int rate = 0;
 };
+testutil::TempFolder SoundTest::folder;
 std::filesystem::path SoundTest::dir;
 
 TEST_F(SoundTest, TwoStreamsAtOnceWithTheirOwnVolumes) {
@@ -256,9 +259,8 @@ TEST_F(SoundTest, BadHandlesAndChannelsDoNothing) {
 }
 
 TEST(SdlSoundTest, NoAudioDeviceRunsSilently) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("korvatan-nodev-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  testutil::TempFolder dir;
+  ASSERT_TRUE(dir.Make("nodev"));
   std::string ogg = (dir / "a.ogg").string(), wav = (dir / "x.wav").string();
   ASSERT_TRUE(WriteOgg(ogg, 440, 0.1));
   ASSERT_TRUE(WriteWav(wav, 500, 0.01));
@@ -276,13 +278,11 @@ TEST(SdlSoundTest, NoAudioDeviceRunsSilently) {
     none.StreamClose(s);
   }
   setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SilentSoundTest, CallsSucceedAndPlayNothing) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("korvatan-silent-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  testutil::TempFolder dir;
+  ASSERT_TRUE(dir.Make("silent"));
   std::string wav = (dir / "x.wav").string();
   ASSERT_TRUE(WriteWav(wav, 500, 0.01));
   auto sound = CreateSilentSound();
@@ -301,7 +301,6 @@ TEST(SilentSoundTest, CallsSucceedAndPlayNothing) {
   SoundHandle smp = sound->SampleLoad(wav);
   EXPECT_GT(sound->PlaySound(-1, smp), c2);
   EXPECT_EQ(sound->PlaySound(-1, 0), -1);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "Xml.h"
 
 namespace fs = std::filesystem;
@@ -145,9 +145,9 @@ TEST(Xml, MalformedInputEndsTheDocument) {
 }
 
 TEST(Xml, FilesLoadWholeAndAMissingFileIsEmpty) {
-  char tmpl[] = "/tmp/korvatan-xml-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string dir = tmpl;
+  testutil::TempFolder folder;
+  ASSERT_TRUE(folder.Make("xml"));
+  const std::string dir = folder.Path().string();
   std::ofstream(dir + "/map.xml", std::ios::binary) << "<map>\r\n<length>3000</length>\r\n</map>";
   plat::XmlPullReader r;
   ASSERT_TRUE(r.LoadFromFile(dir + "/map.xml"));
@@ -163,7 +163,6 @@ TEST(Xml, FilesLoadWholeAndAMissingFileIsEmpty) {
   EXPECT_FALSE(r.Scan());
   EXPECT_FALSE(r.LoadFromFile(dir));
   EXPECT_FALSE(r.Scan());
-  fs::remove_all(dir);
 }
 
 TEST(Xml, GarbageNeverHangsOrCrashes) {

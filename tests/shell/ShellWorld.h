@@ -3,7 +3,6 @@
 // copy of the generated game folder.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +26,7 @@
 #include "Picture.h"
 #include "SAudio.h"
 #include "platform/Headless.h"
+#include "platform/TempFolder.h"
 
 namespace shelltest {
 
@@ -48,18 +48,8 @@ inline Rgb At(const plat::Picture& p, int x, int y) {
   return {plat::ColorR(c), plat::ColorG(c), plat::ColorB(c)};
 }
 
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testutil::ReadFile;
+using testutil::WriteFile;
 
 // A map file with the given body (elements inside <mapa>).
 inline void WriteMap(int n, const std::string& body) {
@@ -132,17 +122,11 @@ std::vector<T*> Members(TManager* list) {
 class TempFolderTest : public ::testing::Test {
  protected:
   void EnterTempFolder() {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/korvatan-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    ASSERT_TRUE(folder_.Enter("shell"));
+    dir_ = folder_.Path();
   }
   void LeaveTempFolder() {
-    if (dir_.empty()) return;
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    folder_.Leave();
     dir_.clear();
   }
   // The log so far (the log is closed to read it).
@@ -151,7 +135,8 @@ class TempFolderTest : public ::testing::Test {
     return ReadFile(dir_ / "logfile.txt");
   }
 
-  fs::path old_, dir_;
+  testutil::TempFolder folder_;
+  fs::path dir_;  // the folder's path
 };
 
 // A form that is not started: the tests set up the shared state it works on by hand.
