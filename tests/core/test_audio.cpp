@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "SAudio.h"
 #include "SdlSound.h"
 #include "Sound.h"
+#include "platform/SoundFiles.h"
 #include "platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -382,68 +382,6 @@ TEST_F(AudioTest, SoundsOffPlaysNothing) {
 
 namespace {
 
-// A mono Ogg Vorbis file of a sine tone.
-bool WriteOgg(const std::string& path, double seconds, double hz) {
-  const int rate = 44100;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, rate, 0.3f) != 0) return false;
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 1);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  ogg_packet h1, h2, h3;
-  vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
-  ogg_stream_packetin(&os, &h1);
-  ogg_stream_packetin(&os, &h2);
-  ogg_stream_packetin(&os, &h3);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og)) {
-    std::fwrite(og.header, 1, size_t(og.header_len), f);
-    std::fwrite(og.body, 1, size_t(og.body_len), f);
-  }
-  const int total = int(seconds * rate);
-  int done = 0;
-  bool eos = false;
-  while (!eos) {
-    const int n = std::min(1024, total - done);
-    if (n > 0) {
-      float** buf = vorbis_analysis_buffer(&vd, n);
-      for (int i = 0; i < n; ++i)
-        buf[0][i] = float(0.5 * std::sin(2 * M_PI * hz * double(done + i) / rate));
-      vorbis_analysis_wrote(&vd, n);
-      done += n;
-    } else {
-      vorbis_analysis_wrote(&vd, 0);
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet op;
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        while (ogg_stream_pageout(&os, &og)) {
-          std::fwrite(og.header, 1, size_t(og.header_len), f);
-          std::fwrite(og.body, 1, size_t(og.body_len), f);
-          if (ogg_page_eos(&og)) eos = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return std::fclose(f) == 0;
-}
-
 // A 16-bit mono PCM WAV file of a square tone.
 void WriteWav(const std::string& path, int frames) {
   auto u32 = [](std::string& s, uint32_t v) {
@@ -478,8 +416,8 @@ float Peak(plat::SdlSound& s, int frames) {
 }
 
 TEST_F(AudioTest, RealSoundLayerFollowsTheFades) {
-  ASSERT_TRUE(WriteOgg("data/music/menu.ogg", 0.5, 440));
-  ASSERT_TRUE(WriteOgg("data/music/mapa.ogg", 0.5, 660));
+  ASSERT_TRUE(testutil::WriteOgg("data/music/menu.ogg", 440, 0.5, 44100, 0.3f));
+  ASSERT_TRUE(testutil::WriteOgg("data/music/mapa.ogg", 660, 0.5, 44100, 0.3f));
   WriteWav("data/sfx/boom.wav", 4000);
   WriteWav("data/sfx/zap.wav", 4000);
 
