@@ -523,6 +523,13 @@ struct FreeCase {
   Names visited;
 };
 
+// Short descriptions in the test listing.
+void PrintTo(const FreeCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(Pass p, std::ostream* os) {
+  static const char* const names[] = {"move", "draw", "collide", "collide-with"};
+  *os << names[int(p)];
+}
+
 const FreeCase kFreeCases[] = {
     {"itself", {"c"}, false, {"a", "b", "c", "d", "e"}},
     {"the next", {"d"}, false, {"a", "b", "c", "e"}},
