@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "LogManager.h"
 #include "Numbers.h"
+#include "Strings.h"
 #include "Xml.h"
 
 TObj* SpawnList = nullptr;
@@ -19,21 +20,10 @@ TObj::~TObj() {
 
 namespace {
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return i == a.size() && !b[i];
-}
-
 // A number (non-zero is true, the decimal comma allowed) or True / False in any case.
 std::optional<bool> ParseTruth(const std::string& text) {
-  if (EqualsNoCase(text, "true")) return true;
-  if (EqualsNoCase(text, "false")) return false;
+  if (plat::SameText(text, "true")) return true;
+  if (plat::SameText(text, "false")) return false;
   if (auto v = plat::ParseFloat(text)) return *v != 0.0;
   return std::nullopt;
 }

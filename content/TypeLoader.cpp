@@ -10,6 +10,7 @@
 #include "LogManager.h"
 #include "Numbers.h"
 #include "Strela.h"
+#include "Strings.h"
 #include "Turret.h"
 
 namespace {
@@ -81,8 +82,7 @@ int32_t TextureSize(int32_t patternSize) {
 
 std::optional<int32_t> TypeFolderNumber(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  char last = name.back();
-  if (last == ' ' || last == '\t' || last == '\r' || last == '\n') return std::nullopt;
+  if (plat::IsBlank(name.back())) return std::nullopt;
   return plat::ParseInt(name);
 }
 

@@ -5,23 +5,9 @@
 #include "Archive.h"
 #include "Device.h"
 #include "SdlBackend.h"
+#include "Strings.h"
 
 namespace plat {
-
-namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 Image::~Image() {
   sdl::DestroyTexture(texture);
@@ -101,7 +87,7 @@ Image* ImageList::Find(const std::string& name) const {
 
 int ImageList::IndexOf(const std::string& name) const {
   for (size_t i = 0; i < images_.size(); ++i)
-    if (SameName(images_[i]->Name(), name)) return int(i);
+    if (SameText(images_[i]->Name(), name)) return int(i);
   return -1;
 }
 

@@ -3,32 +3,11 @@
 #include "Errors.h"
 #include "Files.h"
 #include "Numbers.h"
+#include "Strings.h"
 
 namespace plat {
 
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string Trim(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && IsBlank(s[a])) ++a;
-  while (b > a && IsBlank(s[b - 1])) --b;
-  return s.substr(a, b - a);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A line break inside a written name or value would make new lines of the file.
 std::string OneLine(const std::string& s) {
@@ -59,7 +38,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
       // A repeated section header continues the first section of that name.
       current = nullptr;
       for (Section& s : sections_)
-        if (SameName(s.name, name)) current = &s;
+        if (SameText(s.name, name)) current = &s;
       if (!current) {
         sections_.push_back({name, {}});
         current = &sections_.back();
@@ -77,10 +56,10 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
 const IniFile::Entry* IniFile::Find(const std::string& section, const std::string& key) const {
   std::string sec = Trim(section), k = Trim(key);
   for (const Section& s : sections_) {
-    if (!SameName(s.name, sec)) continue;
+    if (!SameText(s.name, sec)) continue;
     // The first of repeated keys counts.
     for (const Entry& e : s.entries)
-      if (SameName(e.key, k)) return &e;
+      if (SameText(e.key, k)) return &e;
     return nullptr;
   }
   return nullptr;
@@ -117,7 +96,7 @@ uint32_t IniFile::ReadColor(const std::string& section, const std::string& key,
 bool IniFile::SectionExists(const std::string& section) const {
   std::string sec = Trim(section);
   for (const Section& s : sections_)
-    if (SameName(s.name, sec)) return !s.entries.empty();
+    if (SameText(s.name, sec)) return !s.entries.empty();
   return false;
 }
 
@@ -138,7 +117,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
   if (k.empty()) return;
   Section* target = nullptr;
   for (Section& s : sections_)
-    if (SameName(s.name, sec)) {
+    if (SameText(s.name, sec)) {
       target = &s;
       break;
     }
@@ -148,7 +127,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
   }
   std::string v = Trim(OneLine(value));
   for (Entry& e : target->entries)
-    if (SameName(e.key, k)) {
+    if (SameText(e.key, k)) {
       e.value = v;
       return;
     }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Errors.h"
+#include "Strings.h"
 
 namespace plat {
 
@@ -22,13 +23,6 @@ std::mt19937& Generator() {
   return gen;
 }
 
-std::string Trim(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r' || s[a] == '\n')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n'))
-    --b;
-  return s.substr(a, b - a);
-}
 }  // namespace
 
 int32_t Round(double v) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Files.h"
+#include "Strings.h"
 
 namespace plat {
 
@@ -43,10 +44,7 @@ std::string LowerExtension(const std::string& path) {
   size_t dot = path.rfind('.');
   size_t slash = path.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return ext;
+  return LowerCase(path.substr(dot));
 }
 
 bool PictureOk(const Picture& pic) {

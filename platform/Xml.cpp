@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Files.h"
+#include "Strings.h"
 
 namespace plat {
 
@@ -38,19 +39,9 @@ char ToCp1250(uint32_t cp) {
   return '?';
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 bool StartsWith(const std::string& s, size_t pos, const char* prefix) {
   size_t n = std::strlen(prefix);
   return s.size() - pos >= n && s.compare(pos, n, prefix) == 0;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
 }
 
 // One UTF-8 sequence at s[i]; advances i. Broken sequences give 0 and consume one byte.
@@ -236,7 +227,7 @@ void XmlPullReader::LoadFromBuffer(std::string data) {
         size_t close = decl.find(decl[q], q + 1);
         name = decl.substr(q + 1, close == std::string::npos ? std::string::npos : close - q - 1);
       }
-      name = Lower(name);
+      name = LowerCase(name);
       utf8_ = name == "utf-8" || name == "utf8";
     }
   }
