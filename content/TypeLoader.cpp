@@ -19,12 +19,8 @@ const char* const kShipsFolder = "./data/ships/";
 const char* const kProjectilesFolder = "./data/projectiles/";
 
 // 32-bit sums and differences of file values wrap instead of overflowing.
-int32_t Add32(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t Sub32(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) - uint32_t(b));
-}
+using plat::Add32;
+using plat::Sub32;
 
 double Radians(int32_t degrees) {
   return degrees * std::numbers::pi / 180.0;

@@ -23,12 +23,8 @@ namespace {
 
 // Integer sums and differences of rectangle edges wrap instead of overflowing (a position that
 // went NaN rounds to a fixed extreme value).
-int32_t Add32(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) + uint32_t(b));
-}
-int32_t Sub32(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) - uint32_t(b));
-}
+using plat::Add32;
+using plat::Sub32;
 
 // plat::Round without the library call, for the collision pass: adding and taking away 1.5 * 2^52
 // rounds in the current rounding mode (ties to even), as nearbyint does, for |v| below 2^51.

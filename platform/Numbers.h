@@ -13,6 +13,14 @@ int32_t Trunc(double v);
 int32_t Floor(double v);
 int32_t Ceil(double v);
 
+// 32-bit sums and differences that wrap instead of overflowing.
+constexpr int32_t Add32(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
+constexpr int32_t Sub32(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) - uint32_t(b));
+}
+
 // The one shared random generator of the program.
 void SeedRandom(uint32_t seed);
 void RandomizeFromClock();

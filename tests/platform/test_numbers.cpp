@@ -170,4 +170,13 @@ TEST(Numbers, RandomStaysInRangeAndRepeatsForASeed) {
   }
 }
 
+TEST(Numbers, Add32AndSub32WrapAtTheEnds) {
+  EXPECT_EQ(plat::Add32(40, 2), 42);
+  EXPECT_EQ(plat::Sub32(-40, 2), -42);
+  EXPECT_EQ(plat::Add32(INT32_MAX, 1), INT32_MIN);
+  EXPECT_EQ(plat::Add32(INT32_MIN, -1), INT32_MAX);
+  EXPECT_EQ(plat::Sub32(INT32_MIN, 1), INT32_MAX);
+  EXPECT_EQ(plat::Sub32(360, INT32_MIN), INT32_MIN + 360);
+}
+
 }  // namespace
