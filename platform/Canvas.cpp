@@ -192,11 +192,8 @@ void Canvas::DrawRot(const Image* img, int pattern, float x, float y, float angl
   int sx, sy, sw, sh;
   img->PatternRect(pattern, sx, sy, sw, sh);
   float hw = float(sw) * scale / 2, hh = float(sh) * scale / 2;
-  float cs = std::cos(angle), sn = std::sin(angle);
-  // Screen y points down, so this turns clockwise for a positive angle.
-  const float lx[4] = {-hw, hw, hw, -hw}, ly[4] = {-hh, -hh, hh, hh};
   Point2 q[4];
-  for (int i = 0; i < 4; ++i) q[i] = {x + lx[i] * cs - ly[i] * sn, y + lx[i] * sn + ly[i] * cs};
+  TurnedCorners(x, y, -hw, -hh, hw, hh, angle, q);
   const Color c[4] = {color, color, color, color};
   float tw = float(img->Width()), th = float(img->Height());
   Geometry(img->texture, img->Opaque(), effect, q, c, float(sx) / tw, float(sy) / th,
@@ -209,11 +206,8 @@ void Canvas::DrawRotMirror(const Image* img, int pattern, float x, float y, floa
   int sx, sy, sw, sh;
   img->PatternRect(pattern, sx, sy, sw, sh);
   float hw = float(sw) * scale / 2, hh = float(sh) * scale / 2;
-  float a = angle + kPi;
-  float cs = std::cos(a), sn = std::sin(a);
-  const float lx[4] = {-hw, hw, hw, -hw}, ly[4] = {-hh, -hh, hh, hh};
   Point2 q[4];
-  for (int i = 0; i < 4; ++i) q[i] = {x + lx[i] * cs - ly[i] * sn, y + lx[i] * sn + ly[i] * cs};
+  TurnedCorners(x, y, -hw, -hh, hw, hh, angle + kPi, q);
   const Color c[4] = {color, color, color, color};
   float tw = float(img->Width()), th = float(img->Height());
   // Flipped left to right in the picture, then turned.

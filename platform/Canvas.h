@@ -1,5 +1,6 @@
 // Canvas: every draw the game makes, with the game's draw effects.
 #pragma once
+#include <cmath>
 #include <memory>
 
 #include "Types.h"
@@ -8,6 +9,17 @@ namespace plat {
 
 class Device;
 class Image;
+
+// The corners (top-left, top-right, bottom-right, bottom-left) of the rectangle from (left, top)
+// to (right, bottom) around the pivot (x, y), turned about the pivot clockwise on the screen by
+// angle (radians).
+inline void TurnedCorners(float x, float y, float left, float top, float right, float bottom,
+                          float angle, Point2 corners[4]) {
+  const float cs = std::cos(angle), sn = std::sin(angle);
+  const float lx[4] = {left, right, right, left}, ly[4] = {top, top, bottom, bottom};
+  for (int i = 0; i < 4; ++i)
+    corners[i] = {x + lx[i] * cs - ly[i] * sn, y + lx[i] * sn + ly[i] * cs};
+}
 
 class Canvas {
  public:

@@ -55,12 +55,8 @@ void ImageParticle::Render() {
   if (!img) return;
   int p = pattern;
   if (p == -1) p = life > 0 ? int(int64_t(age) * img->PatternCount() / life) : 0;
-  float cs = std::cos(angle), sn = std::sin(angle);
-  const float lx[4] = {-origin.x, size.x - origin.x, size.x - origin.x, -origin.x};
-  const float ly[4] = {-origin.y, -origin.y, size.y - origin.y, size.y - origin.y};
   Point2 q[4];
-  for (int i = 0; i < 4; ++i)
-    q[i] = {pos.x + lx[i] * cs - ly[i] * sn, pos.y + lx[i] * sn + ly[i] * cs};
+  TurnedCorners(pos.x, pos.y, -origin.x, -origin.y, size.x - origin.x, size.y - origin.y, angle, q);
   engine->GetCanvas()->DrawQuad(img, p, q, colors, effect);
 }
 
