@@ -29,6 +29,17 @@ std::string MapFile(int32_t mission) {
   return "./data/files/mapy/" + std::to_string(mission) + ".xml";
 }
 
+// The campaign at CurrentMission: its map and shop loaded, the ship's equipment applied.
+void EnterCampaign(TDock& dock) {
+  LoadMap(MapFile(CurrentMission));
+  BuildBuySlots(CurrentMission);
+  BackgroundLoaded = false;
+  BackgroundCreated = false;
+  InGame = true;
+  dock.Submenu = subNone;
+  if (PlayerShip) PlayerShip->ApplyEquipment();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -93,13 +104,7 @@ void TDock::LoadSlot(int k) {
     LoadMap(MapFile(CurrentMission));
     return;
   }
-  LoadMap(MapFile(CurrentMission));
-  BuildBuySlots(CurrentMission);
-  BackgroundLoaded = false;
-  BackgroundCreated = false;
-  InGame = true;
-  Submenu = subNone;
-  if (PlayerShip) PlayerShip->ApplyEquipment();
+  EnterCampaign(*this);
 }
 
 void TDock::NewGame() {
@@ -119,13 +124,7 @@ void TDock::NewGame() {
     p.Upgrades.Fill(false);
     p.CampaignRound = 0;
   }
-  LoadMap(MapFile(CurrentMission));
-  BuildBuySlots(1);
-  BackgroundLoaded = false;
-  BackgroundCreated = false;
-  InGame = true;
-  Submenu = subNone;
-  if (PlayerShip) PlayerShip->ApplyEquipment();
+  EnterCampaign(*this);
 }
 
 void TDock::ExitGame() {
