@@ -218,15 +218,20 @@ bool ArchiveReader::Inflate(const Entry& e, std::vector<uint8_t>& out) const {
   return ok;
 }
 
-int ArchiveReader::ReadImage(int i, ImageRecord& out) const {
+int ArchiveReader::Payload(int i, RecordKind kind, std::vector<uint8_t>& out) const {
   if (i < 0 || size_t(i) >= entries_.size()) return kErrIndex;
   const Entry& e = entries_[size_t(i)];
-  if (e.kind != RecordKind::Image) return kErrKind;
+  if (e.kind != kind) return kErrKind;
+  if (!Inflate(e, out)) return kErrInflate;
+  return kOk;
+}
+
+int ArchiveReader::ReadImage(int i, ImageRecord& out) const {
   std::vector<uint8_t> raw;
-  if (!Inflate(e, raw)) return kErrInflate;
+  if (int code = Payload(i, RecordKind::Image, raw); code != kOk) return code;
   Cursor c{raw.data(), raw.size()};
   ImageRecord rec;
-  rec.name = e.name;
+  rec.name = entries_[size_t(i)].name;
   uint32_t pw = c.U32(), ph = c.U32();
   if (!c.ok || pw == 0 || ph == 0 || pw > uint32_t(kMaxSide) || ph > uint32_t(kMaxSide))
     return kErrPayload;
@@ -238,14 +243,11 @@ int ArchiveReader::ReadImage(int i, ImageRecord& out) const {
 }
 
 int ArchiveReader::ReadFont(int i, FontRecord& out) const {
-  if (i < 0 || size_t(i) >= entries_.size()) return kErrIndex;
-  const Entry& e = entries_[size_t(i)];
-  if (e.kind != RecordKind::Font) return kErrKind;
   std::vector<uint8_t> raw;
-  if (!Inflate(e, raw)) return kErrInflate;
+  if (int code = Payload(i, RecordKind::Font, raw); code != kOk) return code;
   Cursor c{raw.data(), raw.size()};
   auto rec = std::make_unique<FontRecord>();
-  rec->name = e.name;
+  rec->name = entries_[size_t(i)].name;
   uint32_t h = c.U32();
   if (!c.ok || h > uint32_t(kMaxSide)) return kErrPayload;
   rec->height = int(h);

@@ -20,10 +20,10 @@ struct ImageRecord {
 
 // A bitmap font: an atlas picture (white glyphs with alpha) and one glyph per byte value.
 struct Glyph {
-  int16_t x = 0, y = 0;        // top-left of the glyph in the atlas
-  int16_t width = 0;           // width of the glyph cell (0: no glyph)
-  int16_t advance = 0;         // pen advance
-  int16_t offsetX = 0;         // cell drawn at pen + offsetX
+  int16_t x = 0, y = 0;  // top-left of the glyph in the atlas
+  int16_t width = 0;     // width of the glyph cell (0: no glyph)
+  int16_t advance = 0;   // pen advance
+  int16_t offsetX = 0;   // cell drawn at pen + offsetX
 };
 struct FontRecord {
   std::string name;
@@ -65,6 +65,8 @@ class ArchiveReader {
     uint32_t offset, packedSize, size;
   };
   bool Inflate(const Entry& e, std::vector<uint8_t>& out) const;
+  // The inflated bytes of record i, which must be of the given kind; kOk or the error code.
+  int Payload(int i, RecordKind kind, std::vector<uint8_t>& out) const;
   std::string data_;
   std::vector<Entry> entries_;
 };
