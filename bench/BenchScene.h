@@ -2,12 +2,15 @@
 // game's object lists and 5,000 particles, and helpers to run them in a copy of the generated
 // game folder.
 #pragma once
-#include <unistd.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "../tests/platform/TempFolder.h"
 #include "Archive.h"
 #include "Canvas.h"
 #include "Data.h"
@@ -19,6 +22,8 @@
 #include "Particles.h"
 #include "TypeLoader.h"
 #include "XMLLoading.h"
+
+extern char** environ;
 
 namespace bench {
 
@@ -35,26 +40,29 @@ inline fs::path Program() {
 class GameCopy {
  public:
   GameCopy() {
-    if (!fs::exists(GameFolder() / "database.vtdb")) return;
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/korvatan-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) return;
-    dir_ = tmpl;
-    fs::copy(GameFolder(), dir_, fs::copy_options::recursive);
-    fs::current_path(dir_);
+    if (!fs::exists(GameFolder() / "database.vtdb") || !folder_.Enter("bench")) return;
+    fs::copy(GameFolder(), folder_.Path(), fs::copy_options::recursive);
   }
-  ~GameCopy() {
-    if (dir_.empty()) return;
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  bool Ok() const { return !dir_.empty(); }
-  const fs::path& Dir() const { return dir_; }
+  bool Ok() const { return !folder_.Path().empty(); }
+  const fs::path& Dir() const { return folder_.Path(); }
 
  private:
-  fs::path old_, dir_;
+  testutil::TempFolder folder_;
 };
+
+// Runs the program argv[0] with the arguments (a list ended by a null) in this process's
+// environment and waits for its end; false when it cannot be started. status: the wait status;
+// seconds: the time from its start to its end.
+inline bool RunProgram(const char* const argv[], int& status, double& seconds) {
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return false;
+  status = 0;
+  waitpid(pid, &status, 0);
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return true;
+}
 
 // The interface images and fonts of the archive into the image list; 0 or the archive's code.
 inline int LoadArchiveImages(plat::ImageList& images) {

@@ -2,15 +2,10 @@
 // process: new game, the briefing's start, then the left button held with the crosshair
 // sweeping the sky until the completed screen comes up. Reports frames per second.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <fstream>
 
 #include "BenchScene.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,17 +45,12 @@ void BM_Mission1(benchmark::State& state) {
   const char* argv[] = {program.c_str(), "--headless", "--seed",       "7",      "--script",
                         "mission.txt",   "--frames",   frames.c_str(), "-cheat", nullptr};
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) !=
-        0) {
+    int status = 0;
+    double seconds = 0;
+    if (!bench::RunProgram(argv, status, seconds)) {
       state.SkipWithError("cannot start the program");
       return;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the program failed");
       return;

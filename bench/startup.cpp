@@ -3,15 +3,9 @@
 // folder in-process (the archive's fonts and images, the parts file, the first map, every unit and
 // projectile type).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 
 #include "BenchScene.h"
 #include "Fonts.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,21 +32,17 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   const std::string program = bench::Program().string();
   const char* argv[] = {program.c_str(), "--headless", "--seed", "1", "--frames", "1", nullptr};
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) !=
-        0) {
+    int status = 0;
+    double seconds = 0;
+    if (!bench::RunProgram(argv, status, seconds)) {
       state.SkipWithError("cannot start the program");
       return;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto t1 = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the program failed");
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.SetIterationTime(seconds);
   }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
