@@ -50,18 +50,21 @@ class GameCopy {
   testutil::TempFolder folder_;
 };
 
-// Runs the program argv[0] with the arguments (a list ended by a null) in this process's
-// environment and waits for its end; false when it cannot be started. status: the wait status;
-// seconds: the time from its start to its end.
-inline bool RunProgram(const char* const argv[], int& status, double& seconds) {
+// Runs the program argv[0] with the arguments (a list ended by a null) on SDL's dummy video and
+// audio drivers and waits for its end. seconds: the time from its start to its end. Null when it
+// ended with status 0, else what went wrong.
+inline const char* RunProgram(const char* const argv[], double& seconds) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   const auto t0 = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-    return false;
-  status = 0;
+    return "cannot start the program";
+  int status = 0;
   waitpid(pid, &status, 0);
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  return true;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the program failed";
+  return nullptr;
 }
 
 // The interface images and fonts of the archive into the image list; 0 or the archive's code.

@@ -39,20 +39,13 @@ void BM_Mission1(benchmark::State& state) {
       s << f << " mouse " << 200 + (i * 97) % 800 << ' ' << 100 + (i * 53) % 450 << '\n';
     s << last << " dump last.txt\n";
   }
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string program = bench::Program().string(), frames = std::to_string(last);
   const char* argv[] = {program.c_str(), "--headless", "--seed",       "7",      "--script",
                         "mission.txt",   "--frames",   frames.c_str(), "-cheat", nullptr};
   for (auto _ : state) {
-    int status = 0;
     double seconds = 0;
-    if (!bench::RunProgram(argv, status, seconds)) {
-      state.SkipWithError("cannot start the program");
-      return;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the program failed");
+    if (const char* error = bench::RunProgram(argv, seconds)) {
+      state.SkipWithError(error);
       return;
     }
     auto first = ReadDump("first.txt"), end = ReadDump("last.txt");

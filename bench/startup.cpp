@@ -27,19 +27,12 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     state.SkipWithError("the program or the generated game folder is missing");
     return;
   }
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string program = bench::Program().string();
   const char* argv[] = {program.c_str(), "--headless", "--seed", "1", "--frames", "1", nullptr};
   for (auto _ : state) {
-    int status = 0;
     double seconds = 0;
-    if (!bench::RunProgram(argv, status, seconds)) {
-      state.SkipWithError("cannot start the program");
-      return;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the program failed");
+    if (const char* error = bench::RunProgram(argv, seconds)) {
+      state.SkipWithError(error);
       return;
     }
     state.SetIterationTime(seconds);
