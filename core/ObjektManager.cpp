@@ -26,6 +26,10 @@ namespace {
 using plat::Add32;
 using plat::Sub32;
 
+constexpr int32_t Mul32(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) * uint32_t(b));
+}
+
 // plat::Round without the library call, for the collision pass: adding and taking away 1.5 * 2^52
 // rounds in the current rounding mode (ties to even), as nearbyint does, for |v| below 2^51.
 // Values outside the 32-bit range and NaN go to plat::Round for its fixed result.
@@ -183,8 +187,9 @@ plat::Point2 TPreObjekt::CenterPoint() const {
 }
 
 void TPreObjekt::RandomVelocity(int32_t A, int32_t B, plat::Point2& V, double Speed) {
-  const int32_t spread = plat::Random(B - A);
-  const int32_t degrees = A + spread - 90;
+  // Angles come from the type files: 32-bit sums and differences wrap.
+  const int32_t spread = plat::Random(Sub32(B, A));
+  const int32_t degrees = Sub32(Add32(A, spread), 90);
   const double a = degrees * std::numbers::pi / 180.0;
   V = {float(std::cos(a) * Speed), float(std::sin(a) * Speed)};
 }
@@ -201,12 +206,16 @@ void TPreObjekt::RandomCirclePoint(plat::Point2& P, double R) {
 
 int32_t TPreObjekt::SpreadAngle(int32_t I, int32_t N, int32_t Start) {
   if (N == 0) return Start;
-  return Start + I * (360 / N);
+  return Add32(Start, Mul32(I, 360 / N));
 }
 
 int32_t TPreObjekt::SpreadAngleRange(int32_t I, int32_t N, int32_t A, int32_t B) {
   if (N == 0) return A;
-  return A + I * (std::abs(B - A) / N);
+  // The absolute value of the wrapped difference; INT32_MIN stays itself, as in 32 bits.
+  const int32_t d = Sub32(B, A);
+  const int32_t span = d < 0 ? Sub32(0, d) : d;
+  const int32_t step = N == -1 ? Sub32(0, span) : span / N;
+  return Add32(A, Mul32(I, step));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "Files.h"
 #include "LogManager.h"
+#include "Strings.h"
 
 bool MusicOn = true;
 bool SoundsOn = true;
@@ -13,6 +14,20 @@ const char kMusicFolder[] = "./data/music/";
 const char kSfxFolder[] = "./data/sfx/";
 constexpr int kLoopMode = 2;
 constexpr int kFreeChannel = -1;
+
+// The files of the effects folder matching "*.wav" the way the file search matches a pattern:
+// the extension in any case. Sorted by name, so the numbering is the same on every machine.
+std::vector<std::string> EffectFiles() {
+  std::vector<std::string> names;
+  for (const plat::FolderEntry& e : plat::ListFolder(kSfxFolder)) {
+    const std::string& n = e.name;
+    if (e.isFolder || n.size() < 4 ||
+        !plat::SameText(std::string_view(n).substr(n.size() - 4), ".wav"))
+      continue;
+    if (plat::FileExists(kSfxFolder + n)) names.push_back(n);
+  }
+  return names;
+}
 }  // namespace
 
 TAudio::TAudio(std::unique_ptr<plat::SoundSystem> sound) : sound_(std::move(sound)) {
@@ -31,7 +46,7 @@ TAudio::TAudio(std::unique_ptr<plat::SoundSystem> sound) : sound_(std::move(soun
 
   SampleCount = 0;
   Samples.clear();
-  for (const std::string& name : plat::ListFiles(kSfxFolder, ".wav")) {
+  for (const std::string& name : EffectFiles()) {
     RSample s;
     s.FileName = name.substr(0, kMaxFileName);
     s.Handle = sound_->SampleLoad(kSfxFolder + name);
