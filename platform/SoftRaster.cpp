@@ -1,6 +1,11 @@
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "SdlBackend.h"
 
@@ -78,16 +83,217 @@ inline uint32_t Channel(float f) {
   return uint32_t(std::clamp(f, 0.0f, 255.0f) + 0.5f);
 }
 
+// A texel as it lies in the picture: R, G, B, A from the lowest byte up.
+inline uint32_t Texel(const uint8_t* px, size_t index) {
+  uint32_t t;
+  std::memcpy(&t, px + index * 4, 4);
+  return t;
+}
+
+// One colour for the whole quad.
+struct Tint {
+  uint32_t r, g, b, a;
+  __m128i br, ga;  // (B, R) and (G, A) words of every pixel
+};
+
+// One pixel of a uniformly tinted span: the texel (alpha already forced where dropped) times
+// the tint, blended into d.
+template <SDL_BlendMode M, bool White>
+inline void TintedPixel(uint32_t& d, uint32_t t, const Tint& c) {
+  uint32_t sr = t & 0xFF, sg = (t >> 8) & 0xFF, sb = (t >> 16) & 0xFF, sa = t >> 24;
+  if constexpr (!White) {
+    sr = Div255(sr * c.r);
+    sg = Div255(sg * c.g);
+    sb = Div255(sb * c.b);
+    sa = Div255(sa * c.a);
+  }
+  Put<M>(d, sr, sg, sb, sa);
+}
+
+inline __m128i Div255x8(__m128i v) {
+  // Div255 in 16 bits: for v <= 255 * 255, (v + 1 + (v >> 8)) >> 8 == ((v + 1) * 257) >> 16.
+  return _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_set1_epi16(257));
+}
+
+// Four pixels of a uniformly tinted span at once, the same bytes as four TintedPixel calls.
+// Each pixel is split into two pairs of 16-bit words in the screen's order: (B, R) and (G, A).
+template <SDL_BlendMode M, bool White>
+inline void TintedFour(uint32_t* d, __m128i t, const Tint& c) {
+  const __m128i lowBytes = _mm_set1_epi16(0xFF);
+  const __m128i lowWord = _mm_set1_epi32(0xFFFF);
+  // The texel's (R, B) turned round to (B, R); (G, A) as it is.
+  __m128i br = _mm_and_si128(t, lowBytes);
+  br = _mm_or_si128(_mm_slli_epi32(br, 16), _mm_srli_epi32(br, 16));
+  __m128i ga = _mm_srli_epi16(t, 8);
+  if constexpr (!White) {
+    br = Div255x8(_mm_mullo_epi16(br, c.br));
+    ga = Div255x8(_mm_mullo_epi16(ga, c.ga));
+  }
+  auto store = [d](__m128i br, __m128i ga) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(br, _mm_slli_epi16(ga, 8)));
+  };
+  if constexpr (M == SDL_BLENDMODE_NONE) {
+    store(br, ga);
+    return;
+  } else {
+    const __m128i a = _mm_srli_epi32(ga, 16);  // (A, 0)
+    const __m128i aa = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    if constexpr (M == SDL_BLENDMODE_ADD) {
+      // The destination alpha stays (its addend is 0); each colour channel saturates.
+      br = Div255x8(_mm_mullo_epi16(br, aa));
+      ga = Div255x8(_mm_mullo_epi16(ga, a));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                       _mm_adds_epu8(dst, _mm_or_si128(br, _mm_slli_epi16(ga, 8))));
+    } else {
+      const __m128i dbr = _mm_and_si128(dst, lowBytes), dga = _mm_srli_epi16(dst, 8);
+      if constexpr (M == SDL_BLENDMODE_MOD) {
+        // Source alpha taken as 255: the destination alpha stays.
+        const __m128i g255 = _mm_or_si128(_mm_and_si128(ga, lowWord), _mm_set1_epi32(255 << 16));
+        store(Div255x8(_mm_mullo_epi16(br, dbr)), Div255x8(_mm_mullo_epi16(g255, dga)));
+      } else {
+        // Colour: s a + d (255 - a); alpha: a + d (255 - a).
+        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), aa);
+        const __m128i sbr = _mm_add_epi16(_mm_mullo_epi16(br, aa), _mm_mullo_epi16(dbr, ia));
+        const __m128i sga = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(ga, lowWord), aa),
+                                          _mm_mullo_epi16(dga, ia));
+        store(Div255x8(sbr), _mm_add_epi16(Div255x8(sga), _mm_slli_epi32(a, 16)));
+      }
+    }
+  }
+}
+
+// A run of pixels whose texel coordinates start at (u, v) in 16.16 fixed point and step by
+// (du, dv), each clamped into the quad's source rectangle.
+struct Run {
+  uint32_t* row;
+  int x0, x1;
+  int32_t u, v, du, dv;
+};
+
+// How many steps from c (inside [lo, hi]) by d stay inside.
+inline int64_t StepsInside(int32_t c, int32_t d, int32_t lo, int32_t hi, int64_t most) {
+  if (d > 0) return std::min(most, (int64_t(hi) - c) / d);
+  if (d < 0) return std::min(most, (int64_t(c) - lo) / -int64_t(d));
+  return most;
+}
+
+template <SDL_BlendMode M, bool White>
+void TintedRun(const Run& r, const Texture& tex, const Tint& c) {
+  const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
+  const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
+  const uint32_t alphaOr = tex.dropAlpha ? 0xFF000000u : 0;
+  const size_t w = size_t(tex.w);
+  const int64_t last = r.x1 - r.x0;
+  // The coordinates move one way along the run, so those that need no clamp come first.
+  int64_t inside = last;
+  const int64_t uEnd = r.u + last * r.du, vEnd = r.v + last * r.dv;
+  if (uEnd < ulo || uEnd > uhi) inside = StepsInside(r.u, r.du, ulo, uhi, inside);
+  if (vEnd < vlo || vEnd > vhi) inside = StepsInside(r.v, r.dv, vlo, vhi, inside);
+  const int xIn = r.x0 + int(inside);
+  // Inside the rectangle the coordinates are not negative; the step after the last one may
+  // wrap, unused.
+  uint32_t u = uint32_t(r.u), v = uint32_t(r.v);
+  const uint32_t du = uint32_t(r.du), dv = uint32_t(r.dv);
+  int x = r.x0;
+  auto fetch = [&] {
+    const uint32_t t = Texel(tex.px, size_t(v >> 16) * w + size_t(u >> 16)) | alphaOr;
+    u += du;
+    v += dv;
+    return t;
+  };
+  // Four pixels at a time: their coordinates side by side, each texel's index taken as
+  // (u >> 16) * 1 + (v >> 16) * w from 16-bit halves (the picture is small enough).
+  if (xIn - x >= 3 && tex.w < 32768 && tex.h < 32768) {
+    __m128i u4 = _mm_setr_epi32(int(u), int(u + du), int(u + 2 * du), int(u + 3 * du));
+    __m128i v4 = _mm_setr_epi32(int(v), int(v + dv), int(v + 2 * dv), int(v + 3 * dv));
+    const __m128i du4 = _mm_set1_epi32(int(4 * du)), dv4 = _mm_set1_epi32(int(4 * dv));
+    const __m128i rowStep = _mm_set1_epi32(int(uint32_t(w) << 16 | 1u));
+    const __m128i highHalf = _mm_set1_epi32(int(0xFFFF0000u));
+    const __m128i alpha4 = _mm_set1_epi32(int(alphaOr));
+    for (; x + 3 <= xIn; x += 4) {
+      const __m128i at = _mm_madd_epi16(
+          _mm_or_si128(_mm_srli_epi32(u4, 16), _mm_and_si128(v4, highHalf)), rowStep);
+      u4 = _mm_add_epi32(u4, du4);
+      v4 = _mm_add_epi32(v4, dv4);
+      alignas(16) int32_t idx[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(idx), at);
+      const __m128i t0 = _mm_cvtsi32_si128(int(Texel(tex.px, size_t(idx[0]))));
+      const __m128i t1 = _mm_cvtsi32_si128(int(Texel(tex.px, size_t(idx[1]))));
+      const __m128i t2 = _mm_cvtsi32_si128(int(Texel(tex.px, size_t(idx[2]))));
+      const __m128i t3 = _mm_cvtsi32_si128(int(Texel(tex.px, size_t(idx[3]))));
+      const __m128i t = _mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3));
+      TintedFour<M, White>(r.row + x, _mm_or_si128(t, alpha4), c);
+    }
+    u = uint32_t(_mm_cvtsi128_si32(u4));
+    v = uint32_t(_mm_cvtsi128_si32(v4));
+  }
+  for (; x <= xIn; ++x) TintedPixel<M, White>(r.row[x], fetch(), c);
+  // Past the clamp: the exact coordinate of each step, kept inside the source rectangle.
+  for (int64_t k = x - r.x0; x <= r.x1; ++x, ++k) {
+    const int64_t uk = std::clamp(r.u + k * r.du, int64_t(ulo), int64_t(uhi));
+    const int64_t vk = std::clamp(r.v + k * r.dv, int64_t(vlo), int64_t(vhi));
+    const uint32_t t = Texel(tex.px, size_t(vk >> 16) * w + size_t(uk >> 16)) | alphaOr;
+    TintedPixel<M, White>(r.row[x], t, c);
+  }
+}
+
+// The same with a colour that changes over the quad (planes r, g, b, a at the run's first
+// pixel, stepping by their dx).
+template <SDL_BlendMode M>
+void ShadedRun(const Run& run, const Texture& tex, float r, float g, float b, float a, float dr,
+               float dg, float db, float da) {
+  const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
+  const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
+  const uint32_t alphaOr = tex.dropAlpha ? 0xFF000000u : 0;
+  for (int64_t k = 0, x = run.x0; x <= run.x1; ++x, ++k) {
+    const int64_t uk = std::clamp(run.u + k * run.du, int64_t(ulo), int64_t(uhi));
+    const int64_t vk = std::clamp(run.v + k * run.dv, int64_t(vlo), int64_t(vhi));
+    const uint32_t t = Texel(tex.px, size_t(vk >> 16) * size_t(tex.w) + size_t(uk >> 16)) | alphaOr;
+    const uint32_t sr = Div255((t & 0xFF) * Channel(r));
+    const uint32_t sg = Div255(((t >> 8) & 0xFF) * Channel(g));
+    const uint32_t sb = Div255(((t >> 16) & 0xFF) * Channel(b));
+    const uint32_t sa = Div255((t >> 24) * Channel(a));
+    r += dr;
+    g += dg;
+    b += db;
+    a += da;
+    Put<M>(run.row[x], sr, sg, sb, sa);
+  }
+}
+
+// How a quad's colour meets its texels.
+enum class Tinting { White, Uniform, Shaded };
+
+inline float MaxLane(__m128 v) {
+  v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+  return _mm_cvtss_f32(_mm_max_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))));
+}
+inline float MinLane(__m128 v) {
+  v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+  return _mm_cvtss_f32(_mm_min_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))));
+}
+// std::ceil and std::floor for values well inside the int range.
+inline int CeilSmall(float f) {
+  const int i = int(f);
+  return float(i) < f ? i + 1 : i;
+}
+inline int FloorSmall(float f) {
+  const int i = int(f);
+  return float(i) > f ? i - 1 : i;
+}
+
 // A convex polygon of n (3 or 4) vertices whose attributes are affine over it (planes taken
 // from its first three vertices). A pixel belongs to it when its centre lies inside or on
 // an edge.
-template <SDL_BlendMode M, bool Uniform>
+template <SDL_BlendMode M, Tinting K>
 void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
   if (!(std::fabs(area) > 1e-6f)) return;
   float sign = area > 0 ? 1.0f : -1.0f;
-  // Edge i from p[i] to p[i+1]: e(x, y) = a x + b y + c, >= 0 inside.
-  float ea[4], eb[4], ec[4];
+  // Edge i from p[i] to p[i+1]: e(x, y) = a x + b y + c, >= 0 inside. A missing fourth edge
+  // is 0 everywhere, so it never narrows a row.
+  alignas(16) float ea[4] = {}, eb[4] = {}, ec[4] = {};
   float minY = p[0].y, maxY = p[0].y;
   for (int i = 0; i < n; ++i) {
     const V& a = p[i];
@@ -98,56 +304,56 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
     minY = std::min(minY, a.y);
     maxY = std::max(maxY, a.y);
   }
+  // A row's span: from the left edges (a > 0) it starts at the largest -e(0, y) / a, at the
+  // right edges (a < 0) it ends at the smallest; an edge along the row (a == 0) empties it
+  // when the row lies outside.
+  const __m128 ea4 = _mm_load_ps(ea), eb4 = _mm_load_ps(eb), ec4 = _mm_load_ps(ec);
+  const __m128 zero4 = _mm_setzero_ps();
+  const __m128 left = _mm_cmpgt_ps(ea4, zero4), right = _mm_cmplt_ps(ea4, zero4);
+  const __m128 along = _mm_cmpeq_ps(ea4, zero4);
+  const __m128 divisor = _mm_or_ps(_mm_andnot_ps(along, ea4), _mm_and_ps(along, _mm_set1_ps(1)));
+  const __m128 noStart = _mm_andnot_ps(left, _mm_set1_ps(-1e30f));
+  const __m128 noEnd = _mm_andnot_ps(right, _mm_set1_ps(1e30f));
+  const __m128 negate = _mm_set1_ps(-0.0f);
   const Plane pu = MakePlane(p[0], p[1], p[2], p[0].u, p[1].u, p[2].u, area);
   const Plane pv = MakePlane(p[0], p[1], p[2], p[0].v, p[1].v, p[2].v, area);
   Plane pr, pg, pb, pa;
-  if constexpr (!Uniform) {
+  if constexpr (K == Tinting::Shaded) {
     pr = MakePlane(p[0], p[1], p[2], p[0].r, p[1].r, p[2].r, area);
     pg = MakePlane(p[0], p[1], p[2], p[0].g, p[1].g, p[2].g, area);
     pb = MakePlane(p[0], p[1], p[2], p[0].b, p[1].b, p[2].b, area);
     pa = MakePlane(p[0], p[1], p[2], p[0].a, p[1].a, p[2].a, area);
   }
-  const uint32_t cr = uint32_t(p[0].r), cg = uint32_t(p[0].g), cb = uint32_t(p[0].b),
-                 ca = uint32_t(p[0].a);
-  const bool white = (cr & cg & cb & ca) == 255;
+  Tint tint;
+  tint.r = uint32_t(p[0].r);
+  tint.g = uint32_t(p[0].g);
+  tint.b = uint32_t(p[0].b);
+  tint.a = uint32_t(p[0].a);
+  tint.br = _mm_set1_epi32(int(tint.b | tint.r << 16));
+  tint.ga = _mm_set1_epi32(int(tint.g | tint.a << 16));
+  // Texel coordinates in 16.16 fixed point, kept inside the quad's own source rectangle.
+  const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
+  const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
+  auto fixed = [](float f, int32_t lo, int32_t hi) {
+    return std::clamp(int32_t(std::clamp(f * 65536.0f, -1.0e9f, 1.0e9f)), lo, hi);
+  };
+  const int32_t du = int32_t(std::clamp(pu.dx * 65536.0f, -1.0e9f, 1.0e9f));
+  const int32_t dv = int32_t(std::clamp(pv.dx * 65536.0f, -1.0e9f, 1.0e9f));
+  const float spanLo = -1.0f, spanHi = float(t.w) + 1.0f;
   int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
   int y1 = std::min(t.h - 1, int(std::floor(maxY - 0.5f)));
   for (int y = y0; y <= y1; ++y) {
     float fy = float(y) + 0.5f;
-    float xl = -1e30f, xr = 1e30f;
-    bool empty = false;
-    for (int i = 0; i < n; ++i) {
-      float val = eb[i] * fy + ec[i];
-      if (ea[i] > 0)
-        xl = std::max(xl, -val / ea[i]);
-      else if (ea[i] < 0)
-        xr = std::min(xr, -val / ea[i]);
-      else if (val < 0)
-        empty = true;
-    }
-    if (empty) continue;
-    xl = std::max(xl, -1.0f);
-    xr = std::min(xr, float(t.w) + 1.0f);
-    int x0 = std::max(0, int(std::ceil(xl - 0.5f)));
-    int x1 = std::min(t.w - 1, int(std::floor(xr - 0.5f)));
+    const __m128 val = _mm_add_ps(_mm_mul_ps(eb4, _mm_set1_ps(fy)), ec4);
+    if (_mm_movemask_ps(_mm_and_ps(along, _mm_cmplt_ps(val, zero4))) != 0) continue;
+    const __m128 at = _mm_div_ps(_mm_xor_ps(val, negate), divisor);
+    // Kept within a pixel of the screen either way (a far start leaves the row empty).
+    const float xl = std::clamp(MaxLane(_mm_or_ps(_mm_and_ps(left, at), noStart)), spanLo, spanHi);
+    const float xr = std::clamp(MinLane(_mm_or_ps(_mm_and_ps(right, at), noEnd)), spanLo, spanHi);
+    int x0 = std::max(0, CeilSmall(xl - 0.5f));
+    int x1 = std::min(t.w - 1, FloorSmall(xr - 0.5f));
     if (x0 > x1) continue;
     float fx = float(x0) + 0.5f;
-    // Texel coordinates in 16.16 fixed point, kept inside the quad's own source rectangle.
-    const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
-    const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
-    auto fixed = [](float f, int32_t lo, int32_t hi) {
-      return std::clamp(int32_t(std::clamp(f * 65536.0f, -1.0e9f, 1.0e9f)), lo, hi);
-    };
-    int32_t u = fixed(pu.At(fx, fy), ulo, uhi), v = fixed(pv.At(fx, fy), vlo, vhi);
-    const int32_t du = int32_t(std::clamp(pu.dx * 65536.0f, -1.0e9f, 1.0e9f));
-    const int32_t dv = int32_t(std::clamp(pv.dx * 65536.0f, -1.0e9f, 1.0e9f));
-    float r = 0, g = 0, b = 0, a = 0;
-    if constexpr (!Uniform) {
-      r = pr.At(fx, fy);
-      g = pg.At(fx, fy);
-      b = pb.At(fx, fy);
-      a = pa.At(fx, fy);
-    }
     uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) +
                                                 size_t(y) * size_t(t.pitch));
     // Small quads touch a new cache line on every row: fetch the rows ahead early.
@@ -156,43 +362,24 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
       __builtin_prefetch(ahead, 1);
       __builtin_prefetch(reinterpret_cast<const uint8_t*>(row + x1) + 2 * size_t(t.pitch), 1);
     }
-    for (int x = x0; x <= x1; ++x) {
-      int tx = std::clamp(u, ulo, uhi) >> 16;
-      int ty = std::clamp(v, vlo, vhi) >> 16;
-      const uint8_t* s = tex.px + (size_t(ty) * size_t(tex.w) + size_t(tx)) * 4;
-      uint32_t sa = tex.dropAlpha ? 255u : s[3];
-      uint32_t sr = s[0], sg = s[1], sb = s[2];
-      if constexpr (Uniform) {
-        if (!white) {
-          sr = Div255(sr * cr);
-          sg = Div255(sg * cg);
-          sb = Div255(sb * cb);
-          sa = Div255(sa * ca);
-        }
-      } else {
-        sr = Div255(sr * Channel(r));
-        sg = Div255(sg * Channel(g));
-        sb = Div255(sb * Channel(b));
-        sa = Div255(sa * Channel(a));
-        r += pr.dx;
-        g += pg.dx;
-        b += pb.dx;
-        a += pa.dx;
-      }
-      Put<M>(row[x], sr, sg, sb, sa);
-      // Saturating steps: a clamped coordinate never wraps.
-      u = int32_t(std::clamp(int64_t(u) + du, int64_t(INT32_MIN), int64_t(INT32_MAX)));
-      v = int32_t(std::clamp(int64_t(v) + dv, int64_t(INT32_MIN), int64_t(INT32_MAX)));
-    }
+    const Run run{row, x0, x1, fixed(pu.At(fx, fy), ulo, uhi), fixed(pv.At(fx, fy), vlo, vhi),
+                  du,  dv};
+    if constexpr (K == Tinting::Shaded)
+      ShadedRun<M>(run, tex, pr.At(fx, fy), pg.At(fx, fy), pb.At(fx, fy), pa.At(fx, fy), pr.dx,
+                   pg.dx, pb.dx, pa.dx);
+    else
+      TintedRun<M, K == Tinting::White>(run, tex, tint);
   }
 }
 
 template <SDL_BlendMode M>
 void PolygonOf(const Target& t, const Texture& tex, const V* p, int n, bool uniform) {
-  if (uniform)
-    Polygon<M, true>(t, tex, p, n);
+  if (!uniform)
+    Polygon<M, Tinting::Shaded>(t, tex, p, n);
+  else if ((uint32_t(p[0].r) & uint32_t(p[0].g) & uint32_t(p[0].b) & uint32_t(p[0].a)) == 255)
+    Polygon<M, Tinting::White>(t, tex, p, n);
   else
-    Polygon<M, false>(t, tex, p, n);
+    Polygon<M, Tinting::Uniform>(t, tex, p, n);
 }
 
 void Draw(const Target& t, const Texture& tex, SDL_BlendMode mode, const V* p, int n,
@@ -235,6 +422,31 @@ void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_Blend
   t.w = std::min(t.w, clip.x + clip.w);
   t.h = std::min(t.h, clip.y + clip.h);
   Texture tx{tex.pixels.data(), tex.width, tex.height, dropAlpha, 0, 0, 0, 0};
+  std::vector<SDL_Vertex> sorted;
+  if (mode == SDL_BLENDMODE_ADD && count >= 64) {
+    // Saturating sums do not depend on their order: draw near quads one after another, so the
+    // screen rows they share are still in the cache.
+    constexpr int kBandH = 32, kBandW = 128;
+    const int bandsY = (t.h + kBandH - 1) / kBandH + 1, bandsX = (t.w + kBandW - 1) / kBandW + 1;
+    auto cell = [&](const SDL_FPoint& at) {
+      auto band = [](float f, int size, int n) {
+        if (!(f >= 0)) return 0;
+        return f >= float(size) * float(n - 1) ? n - 1 : int(f) / size;
+      };
+      return band(at.y, kBandH, bandsY) * bandsX + band(at.x, kBandW, bandsX);
+    };
+    std::vector<uint32_t> start(size_t(bandsX * bandsY) + 1, 0);
+    const size_t quads = count / 4;
+    for (size_t q = 0; q < quads; ++q) ++start[size_t(cell(verts[q * 4].position)) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    sorted.resize(quads * 4);
+    for (size_t q = 0; q < quads; ++q) {
+      const size_t at = start[size_t(cell(verts[q * 4].position))]++;
+      std::copy_n(verts + q * 4, 4, sorted.begin() + ptrdiff_t(at * 4));
+    }
+    verts = sorted.data();
+    count = sorted.size();
+  }
   for (size_t q = 0; q + 4 <= count; q += 4) {
     if (q + 8 <= count) {
       // The next quad's first rows, fetched while this one is drawn.

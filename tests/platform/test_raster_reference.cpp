@@ -1,0 +1,480 @@
+// The fast rasterizer against a literal per-pixel one: random quads of every kind (turned,
+// scaled, mirrored, skewed, clipped, off screen, per-corner colours) must give the very same
+// bytes under every blend mode.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "Picture.h"
+#include "SdlBackend.h"
+
+namespace {
+
+// The straightforward rasterizer: every pixel of a span clamps its texel, steps its
+// coordinates with saturation and blends through one function.
+namespace ref {
+using namespace plat;
+
+struct V {
+  float x, y, u, v, r, g, b, a;
+};
+
+inline uint32_t Div255(uint32_t v) {
+  return (v + 1 + (v >> 8)) >> 8;
+}
+
+// One attribute's value as a plane over the screen: value = c + dx * x + dy * y.
+struct Plane {
+  float c = 0, dx = 0, dy = 0;
+  float At(float x, float y) const { return c + dx * x + dy * y; }
+};
+
+Plane MakePlane(const V& p0, const V& p1, const V& p2, float a0, float a1, float a2, float area) {
+  Plane pl;
+  pl.dx = ((a1 - a0) * (p2.y - p0.y) - (a2 - a0) * (p1.y - p0.y)) / area;
+  pl.dy = ((a2 - a0) * (p1.x - p0.x) - (a1 - a0) * (p2.x - p0.x)) / area;
+  pl.c = a0 - pl.dx * p0.x - pl.dy * p0.y;
+  return pl;
+}
+
+struct Target {
+  uint32_t* pixels;
+  int pitch, w, h;
+};
+
+struct Texture {
+  const uint8_t* px;
+  int w, h;
+  bool dropAlpha;
+  int lo_x, hi_x, lo_y, hi_y;  // texel clamp of the current quad
+};
+
+template <SDL_BlendMode M>
+inline void Put(uint32_t& d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
+  if constexpr (M == SDL_BLENDMODE_NONE) {
+    d = (sa << 24) | (sr << 16) | (sg << 8) | sb;
+    return;
+  } else {
+    uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+    if constexpr (M == SDL_BLENDMODE_ADD) {
+      if (sa == 0) return;
+      dr = std::min(255u, dr + Div255(sr * sa));
+      dg = std::min(255u, dg + Div255(sg * sa));
+      db = std::min(255u, db + Div255(sb * sa));
+    } else if constexpr (M == SDL_BLENDMODE_MOD) {
+      dr = Div255(sr * dr);
+      dg = Div255(sg * dg);
+      db = Div255(sb * db);
+    } else {
+      if (sa == 0) return;
+      if (sa == 255) {
+        d = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+        return;
+      }
+      uint32_t ia = 255 - sa;
+      dr = Div255(sr * sa + dr * ia);
+      dg = Div255(sg * sa + dg * ia);
+      db = Div255(sb * sa + db * ia);
+      da = sa + Div255(da * ia);
+    }
+    d = (da << 24) | (dr << 16) | (dg << 8) | db;
+  }
+}
+
+inline uint32_t Channel(float f) {
+  return uint32_t(std::clamp(f, 0.0f, 255.0f) + 0.5f);
+}
+
+// A convex polygon of n (3 or 4) vertices whose attributes are affine over it (planes taken
+// from its first three vertices). A pixel belongs to it when its centre lies inside or on
+// an edge.
+template <SDL_BlendMode M, bool Uniform>
+void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
+  float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+  if (!(std::fabs(area) > 1e-6f)) return;
+  float sign = area > 0 ? 1.0f : -1.0f;
+  // Edge i from p[i] to p[i+1]: e(x, y) = a x + b y + c, >= 0 inside.
+  float ea[4], eb[4], ec[4];
+  float minY = p[0].y, maxY = p[0].y;
+  for (int i = 0; i < n; ++i) {
+    const V& a = p[i];
+    const V& b = p[(i + 1) % n];
+    ea[i] = -(b.y - a.y) * sign;
+    eb[i] = (b.x - a.x) * sign;
+    ec[i] = -(ea[i] * a.x + eb[i] * a.y);
+    minY = std::min(minY, a.y);
+    maxY = std::max(maxY, a.y);
+  }
+  const Plane pu = MakePlane(p[0], p[1], p[2], p[0].u, p[1].u, p[2].u, area);
+  const Plane pv = MakePlane(p[0], p[1], p[2], p[0].v, p[1].v, p[2].v, area);
+  Plane pr, pg, pb, pa;
+  if constexpr (!Uniform) {
+    pr = MakePlane(p[0], p[1], p[2], p[0].r, p[1].r, p[2].r, area);
+    pg = MakePlane(p[0], p[1], p[2], p[0].g, p[1].g, p[2].g, area);
+    pb = MakePlane(p[0], p[1], p[2], p[0].b, p[1].b, p[2].b, area);
+    pa = MakePlane(p[0], p[1], p[2], p[0].a, p[1].a, p[2].a, area);
+  }
+  const uint32_t cr = uint32_t(p[0].r), cg = uint32_t(p[0].g), cb = uint32_t(p[0].b),
+                 ca = uint32_t(p[0].a);
+  const bool white = (cr & cg & cb & ca) == 255;
+  int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
+  int y1 = std::min(t.h - 1, int(std::floor(maxY - 0.5f)));
+  for (int y = y0; y <= y1; ++y) {
+    float fy = float(y) + 0.5f;
+    float xl = -1e30f, xr = 1e30f;
+    bool empty = false;
+    for (int i = 0; i < n; ++i) {
+      float val = eb[i] * fy + ec[i];
+      if (ea[i] > 0)
+        xl = std::max(xl, -val / ea[i]);
+      else if (ea[i] < 0)
+        xr = std::min(xr, -val / ea[i]);
+      else if (val < 0)
+        empty = true;
+    }
+    if (empty) continue;
+    xl = std::max(xl, -1.0f);
+    xr = std::min(xr, float(t.w) + 1.0f);
+    int x0 = std::max(0, int(std::ceil(xl - 0.5f)));
+    int x1 = std::min(t.w - 1, int(std::floor(xr - 0.5f)));
+    if (x0 > x1) continue;
+    float fx = float(x0) + 0.5f;
+    // Texel coordinates in 16.16 fixed point, kept inside the quad's own source rectangle.
+    const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
+    const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
+    auto fixed = [](float f, int32_t lo, int32_t hi) {
+      return std::clamp(int32_t(std::clamp(f * 65536.0f, -1.0e9f, 1.0e9f)), lo, hi);
+    };
+    int32_t u = fixed(pu.At(fx, fy), ulo, uhi), v = fixed(pv.At(fx, fy), vlo, vhi);
+    const int32_t du = int32_t(std::clamp(pu.dx * 65536.0f, -1.0e9f, 1.0e9f));
+    const int32_t dv = int32_t(std::clamp(pv.dx * 65536.0f, -1.0e9f, 1.0e9f));
+    float r = 0, g = 0, b = 0, a = 0;
+    if constexpr (!Uniform) {
+      r = pr.At(fx, fy);
+      g = pg.At(fx, fy);
+      b = pb.At(fx, fy);
+      a = pa.At(fx, fy);
+    }
+    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) +
+                                                size_t(y) * size_t(t.pitch));
+    // Small quads touch a new cache line on every row: fetch the rows ahead early.
+    if (y + 2 <= y1) {
+      const uint8_t* ahead = reinterpret_cast<const uint8_t*>(row + x0) + 2 * size_t(t.pitch);
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(reinterpret_cast<const uint8_t*>(row + x1) + 2 * size_t(t.pitch), 1);
+    }
+    for (int x = x0; x <= x1; ++x) {
+      int tx = std::clamp(u, ulo, uhi) >> 16;
+      int ty = std::clamp(v, vlo, vhi) >> 16;
+      const uint8_t* s = tex.px + (size_t(ty) * size_t(tex.w) + size_t(tx)) * 4;
+      uint32_t sa = tex.dropAlpha ? 255u : s[3];
+      uint32_t sr = s[0], sg = s[1], sb = s[2];
+      if constexpr (Uniform) {
+        if (!white) {
+          sr = Div255(sr * cr);
+          sg = Div255(sg * cg);
+          sb = Div255(sb * cb);
+          sa = Div255(sa * ca);
+        }
+      } else {
+        sr = Div255(sr * Channel(r));
+        sg = Div255(sg * Channel(g));
+        sb = Div255(sb * Channel(b));
+        sa = Div255(sa * Channel(a));
+        r += pr.dx;
+        g += pg.dx;
+        b += pb.dx;
+        a += pa.dx;
+      }
+      Put<M>(row[x], sr, sg, sb, sa);
+      // Saturating steps: a clamped coordinate never wraps.
+      u = int32_t(std::clamp(int64_t(u) + du, int64_t(INT32_MIN), int64_t(INT32_MAX)));
+      v = int32_t(std::clamp(int64_t(v) + dv, int64_t(INT32_MIN), int64_t(INT32_MAX)));
+    }
+  }
+}
+
+template <SDL_BlendMode M>
+void PolygonOf(const Target& t, const Texture& tex, const V* p, int n, bool uniform) {
+  if (uniform)
+    Polygon<M, true>(t, tex, p, n);
+  else
+    Polygon<M, false>(t, tex, p, n);
+}
+
+void Draw(const Target& t, const Texture& tex, SDL_BlendMode mode, const V* p, int n,
+          bool uniform) {
+  switch (mode) {
+    case SDL_BLENDMODE_NONE:
+      return PolygonOf<SDL_BLENDMODE_NONE>(t, tex, p, n, uniform);
+    case SDL_BLENDMODE_ADD:
+      return PolygonOf<SDL_BLENDMODE_ADD>(t, tex, p, n, uniform);
+    case SDL_BLENDMODE_MOD:
+      return PolygonOf<SDL_BLENDMODE_MOD>(t, tex, p, n, uniform);
+    default:
+      return PolygonOf<SDL_BLENDMODE_BLEND>(t, tex, p, n, uniform);
+  }
+}
+
+// Opposite corners sum alike: one affine map covers the whole quad.
+bool Parallelogram(const V* p) {
+  auto same = [](float a, float b, float tol) { return std::fabs(a - b) <= tol; };
+  return same(p[0].x + p[2].x, p[1].x + p[3].x, 1e-3f) &&
+         same(p[0].y + p[2].y, p[1].y + p[3].y, 1e-3f) &&
+         same(p[0].u + p[2].u, p[1].u + p[3].u, 1e-3f) &&
+         same(p[0].v + p[2].v, p[1].v + p[3].v, 1e-3f) &&
+         same(p[0].r + p[2].r, p[1].r + p[3].r, 0.5f) &&
+         same(p[0].g + p[2].g, p[1].g + p[3].g, 0.5f) &&
+         same(p[0].b + p[2].b, p[1].b + p[3].b, 0.5f) &&
+         same(p[0].a + p[2].a, p[1].a + p[3].a, 0.5f);
+}
+
+void ReferenceQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_BlendMode mode,
+                    const SDL_Vertex* verts, size_t count) {
+  if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || tex.width <= 0 || tex.height <= 0)
+    return;
+  if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_ADD && mode != SDL_BLENDMODE_MOD)
+    mode = SDL_BLENDMODE_BLEND;  // what the software renderer does with other modes
+  Target t{static_cast<uint32_t*>(dst->pixels), dst->pitch, dst->w, dst->h};
+  const SDL_Rect& clip = dst->clip_rect;
+  t.w = std::min(t.w, clip.x + clip.w);
+  t.h = std::min(t.h, clip.y + clip.h);
+  Texture tx{tex.pixels.data(), tex.width, tex.height, dropAlpha, 0, 0, 0, 0};
+  for (size_t q = 0; q + 4 <= count; q += 4) {
+    if (q + 8 <= count) {
+      // The next quad's first rows, fetched while this one is drawn.
+      const SDL_FPoint& n = verts[q + 4].position;
+      if (n.x >= 0 && n.y >= 0 && n.x < float(t.w) && n.y + 2 < float(t.h)) {
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(t.pixels) +
+                            size_t(n.y) * size_t(t.pitch) + size_t(n.x) * 4;
+        __builtin_prefetch(at, 1);
+        __builtin_prefetch(at + t.pitch, 1);
+        __builtin_prefetch(at + 2 * size_t(t.pitch), 1);
+      }
+    }
+    V p[4];
+    float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
+    bool uniform = true, onPlane = true;
+    for (int i = 0; i < 4; ++i) {
+      const SDL_Vertex& s = verts[q + size_t(i)];
+      // NaN or far-off corners (the game's float maths can make them): not drawn.
+      if (!(std::fabs(s.position.x) < 1e7f && std::fabs(s.position.y) < 1e7f)) onPlane = false;
+      p[i] = {s.position.x,
+              s.position.y,
+              s.tex_coord.x * float(tex.width),
+              s.tex_coord.y * float(tex.height),
+              float(s.color.r),
+              float(s.color.g),
+              float(s.color.b),
+              float(s.color.a)};
+      minU = std::min(minU, p[i].u);
+      maxU = std::max(maxU, p[i].u);
+      minV = std::min(minV, p[i].v);
+      maxV = std::max(maxV, p[i].v);
+      const SDL_Color& c0 = verts[q].color;
+      if (s.color.r != c0.r || s.color.g != c0.g || s.color.b != c0.b || s.color.a != c0.a)
+        uniform = false;
+    }
+    if (!onPlane) continue;
+    tx.lo_x = std::clamp(int(std::floor(minU + 1e-3f)), 0, tex.width - 1);
+    tx.hi_x = std::clamp(int(std::ceil(maxU - 1e-3f)) - 1, tx.lo_x, tex.width - 1);
+    tx.lo_y = std::clamp(int(std::floor(minV + 1e-3f)), 0, tex.height - 1);
+    tx.hi_y = std::clamp(int(std::ceil(maxV - 1e-3f)) - 1, tx.lo_y, tex.height - 1);
+    if (Parallelogram(p)) {
+      Draw(t, tx, mode, p, 4, uniform);
+    } else {
+      const V second[3] = {p[0], p[2], p[3]};
+      Draw(t, tx, mode, p, 3, uniform);
+      Draw(t, tx, mode, second, 3, uniform);
+    }
+  }
+}
+
+}  // namespace ref
+
+struct Surface {
+  SDL_Surface* s;
+  Surface(int w, int h)
+      : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {}
+  ~Surface() { SDL_FreeSurface(s); }
+  uint32_t* Row(int y) const {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+  }
+};
+
+// Texels of every kind the blend cares about: clear, opaque and in between.
+plat::Picture RandomPicture(std::mt19937& rng, int w, int h) {
+  plat::Picture p;
+  p.width = w;
+  p.height = h;
+  p.hasAlpha = true;
+  p.pixels.resize(size_t(w) * size_t(h) * 4);
+  for (size_t i = 0; i < p.pixels.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) p.pixels[i + size_t(c)] = uint8_t(rng());
+    const unsigned kind = rng() % 4;
+    p.pixels[i + 3] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(rng());
+  }
+  return p;
+}
+
+SDL_Color RandomColor(std::mt19937& rng) {
+  SDL_Color c{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+  if (rng() % 3 == 0) c.a = 255;
+  return c;
+}
+
+float Uniform(std::mt19937& rng, float lo, float hi) {
+  return std::uniform_real_distribution<float>(lo, hi)(rng);
+}
+
+// One quad as the canvas makes them: a pattern rectangle of the picture over four corners.
+void AddQuad(std::mt19937& rng, const plat::Picture& pic, int sw, int sh, SDL_Color color,
+             bool perCorner, std::vector<SDL_Vertex>& out) {
+  const int tw = pic.width, th = pic.height;
+  const int px = int(rng() % unsigned(tw)), py = int(rng() % unsigned(th));
+  const int pw = std::min(1 + int(rng() % unsigned(sw)), tw - px);
+  const int ph = std::min(1 + int(rng() % unsigned(sh)), th - py);
+  float u0 = float(px) / float(tw), u1 = float(px + pw) / float(tw);
+  const float v0 = float(py) / float(th), v1 = float(py + ph) / float(th);
+  if (rng() % 4 == 0) std::swap(u0, u1);  // mirrored
+  SDL_FPoint c[4];
+  const unsigned kind = rng() % 6;
+  const float scale = kind == 5 ? Uniform(rng, 2, 12) : rng() % 2 ? 1.0f : Uniform(rng, 0.2f, 3);
+  const float hw = float(pw) * scale / 2, hh = float(ph) * scale / 2;
+  float x = Uniform(rng, -60, 220), y = Uniform(rng, -60, 180);
+  if (rng() % 3 == 0) {
+    x = std::round(x);
+    y = std::round(y);
+  }
+  if (kind == 0 || kind == 5) {
+    // Straight and unturned.
+    const float l = kind == 0 ? std::round(x) : x, t = kind == 0 ? std::round(y) : y;
+    c[0] = {l, t};
+    c[1] = {l + 2 * hw, t};
+    c[2] = {l + 2 * hw, t + 2 * hh};
+    c[3] = {l, t + 2 * hh};
+  } else if (kind <= 3) {
+    // Turned about the centre, by any angle or by quarter turns.
+    const float a = kind == 1 ? float(int(rng() % 4)) * 1.5707963f : Uniform(rng, -7, 7);
+    const float cs = std::cos(a), sn = std::sin(a);
+    const float lx[4] = {-hw, hw, hw, -hw}, ly[4] = {-hh, -hh, hh, hh};
+    for (int i = 0; i < 4; ++i) c[i] = {x + lx[i] * cs - ly[i] * sn, y + lx[i] * sn + ly[i] * cs};
+  } else {
+    // Four free corners (not a parallelogram: two triangles).
+    for (auto& p : c) p = {x + Uniform(rng, -40, 40), y + Uniform(rng, -40, 40)};
+    if (rng() % 10 == 0) c[rng() % 4].x = NAN;
+  }
+  const float u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
+  for (int i = 0; i < 4; ++i)
+    out.push_back(SDL_Vertex{c[i], perCorner ? RandomColor(rng) : color, SDL_FPoint{u[i], v[i]}});
+}
+
+::testing::AssertionResult SameBytes(const Surface& got, const Surface& want) {
+  for (int y = 0; y < got.s->h; ++y)
+    for (int x = 0; x < got.s->w; ++x)
+      if (got.Row(y)[x] != want.Row(y)[x]) {
+        char text[80];
+        std::snprintf(text, sizeof text, "pixel (%d, %d): %08X, want %08X", x, y,
+                      unsigned(got.Row(y)[x]), unsigned(want.Row(y)[x]));
+        return ::testing::AssertionFailure() << text;
+      }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(RasterReference, RandomQuadsGiveTheSameBytesUnderEveryMode) {
+  const SDL_BlendMode modes[] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD,
+                                 SDL_BLENDMODE_MOD};
+  std::mt19937 rng(12345);
+  const int w = 160, h = 120;
+  Surface got(w, h), want(w, h);
+  for (int round = 0; round < 2500; ++round) {
+    // Tiny pictures, a particle-sized one and a wide atlas.
+    const int sizes[][2] = {{1, 1}, {3, 5}, {32, 32}, {128, 64}, {17, 90}};
+    const auto& sz = sizes[rng() % 5];
+    const plat::Picture pic = RandomPicture(rng, sz[0], sz[1]);
+    const bool dropAlpha = rng() % 5 == 0;
+    const SDL_BlendMode mode = modes[rng() % 4];
+    const unsigned tint = rng() % 3;  // white, one colour, a colour per corner
+    std::vector<SDL_Vertex> verts;
+    const int quads = 1 + int(rng() % 6);
+    for (int q = 0; q < quads; ++q) {
+      const SDL_Color color = tint == 0 ? SDL_Color{255, 255, 255, 255} : RandomColor(rng);
+      AddQuad(rng, pic, std::min(sz[0], 40), std::min(sz[1], 40), color, tint == 2, verts);
+    }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) want.Row(y)[x] = got.Row(y)[x] = uint32_t(rng());
+    // Sometimes only part of the surface may be drawn.
+    SDL_Rect clip{0, 0, w, h};
+    if (rng() % 4 == 0) clip = {0, 0, 1 + int(rng() % w), 1 + int(rng() % h)};
+    SDL_SetClipRect(got.s, &clip);
+    SDL_SetClipRect(want.s, &clip);
+    plat::sdl::RasterQuads(got.s, pic, dropAlpha, mode, verts.data(), verts.size());
+    ref::ReferenceQuads(want.s, pic, dropAlpha, mode, verts.data(), verts.size());
+    ASSERT_TRUE(SameBytes(got, want)) << "round " << round << ", mode " << int(mode) << ", tint "
+                                      << tint << ", picture " << sz[0] << " x " << sz[1];
+  }
+}
+
+// Spans as wide as the game's screen: a backdrop-sized quad, stretched and turned a little,
+// reaches past every edge.
+TEST(RasterReference, ScreenWideSpansGiveTheSameBytes) {
+  std::mt19937 rng(99);
+  Surface got(1024, 768), want(1024, 768);
+  const plat::Picture pic = RandomPicture(rng, 256, 256);
+  for (SDL_BlendMode mode :
+       {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD}) {
+    for (float angle : {0.0f, 0.01f, -0.3f}) {
+      for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) want.Row(y)[x] = got.Row(y)[x] = uint32_t(rng());
+      const float cs = std::cos(angle), sn = std::sin(angle), hw = 700, hh = 500;
+      const float lx[4] = {-hw, hw, hw, -hw}, ly[4] = {-hh, -hh, hh, hh};
+      std::vector<SDL_Vertex> verts;
+      const SDL_Color color{200, 255, 90, 160};
+      const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+      for (int i = 0; i < 4; ++i)
+        verts.push_back(SDL_Vertex{
+            {512 + lx[i] * cs - ly[i] * sn, 384 + lx[i] * sn + ly[i] * cs}, color, {u[i], v[i]}});
+      plat::sdl::RasterQuads(got.s, pic, false, mode, verts.data(), verts.size());
+      ref::ReferenceQuads(want.s, pic, false, mode, verts.data(), verts.size());
+      ASSERT_TRUE(SameBytes(got, want)) << "mode " << int(mode) << ", angle " << angle;
+    }
+  }
+}
+
+// A long batch of additive quads, drawn in any order the rasterizer likes, sums to the same
+// bytes as drawn one after another; the other modes keep their order.
+TEST(RasterReference, LongBatchesGiveTheSameBytes) {
+  std::mt19937 rng(7);
+  const int w = 300, h = 200;
+  Surface got(w, h), want(w, h);
+  const plat::Picture pic = RandomPicture(rng, 128, 32);
+  for (SDL_BlendMode mode : {SDL_BLENDMODE_ADD, SDL_BLENDMODE_BLEND}) {
+    for (unsigned tint = 0; tint < 3; ++tint) {
+      std::vector<SDL_Vertex> verts;
+      for (int q = 0; q < 400; ++q) {
+        const SDL_Color color = tint == 0 ? SDL_Color{255, 255, 255, 255} : RandomColor(rng);
+        AddQuad(rng, pic, 32, 32, color, tint == 2, verts);
+        // Spread over the whole surface and a little past it.
+        const float dx = Uniform(rng, -40, float(w)), dy = Uniform(rng, -40, float(h));
+        for (size_t i = verts.size() - 4; i < verts.size(); ++i) {
+          verts[i].position.x += dx;
+          verts[i].position.y += dy;
+        }
+      }
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) want.Row(y)[x] = got.Row(y)[x] = uint32_t(rng());
+      plat::sdl::RasterQuads(got.s, pic, false, mode, verts.data(), verts.size());
+      ref::ReferenceQuads(want.s, pic, false, mode, verts.data(), verts.size());
+      ASSERT_TRUE(SameBytes(got, want)) << "mode " << int(mode) << ", tint " << tint;
+    }
+  }
+}
+
+}  // namespace
