@@ -257,8 +257,10 @@ void TStrela::OnCollide(TPreObjekt* Other) {
   if (ExplodeCount > 0 && ExplodeKind > 0) {
     const int32_t n = ExplodeCount;
     const int32_t heading = plat::Round(Angle);
-    const int32_t lo = heading + ExplodeAngle - ExplodeAngleRand + 90;
-    const int32_t hi = heading + ExplodeAngle + ExplodeAngleRand + 90;
+    // Angles from the type file wrap as 32-bit sums instead of overflowing.
+    const int32_t base = plat::Add32(heading, ExplodeAngle);
+    const int32_t lo = plat::Add32(plat::Sub32(base, ExplodeAngleRand), 90);
+    const int32_t hi = plat::Add32(plat::Add32(base, ExplodeAngleRand), 90);
     const TPoint centre{VisibleW(Image) / 2, VisibleH(Image) / 2};
     for (int32_t i = 1; i <= n; i++)
       Fire(ExplodeKind, 0, SpreadAngleRange(i, n, lo, hi), 5, centre);
@@ -288,8 +290,10 @@ void TStrela::ThrowBurst(const RBurstEmitter& b) {
     for (int c = 0; c < 4; c++) p->colors[c] = b.Colors[c + 1];
     p->fade = true;
     plat::Point2 v, a;
-    RandomVelocity(heading + b.MinAngle, heading + b.MaxAngle, v, b.Speed);
-    RandomVelocity(heading + b.MinAngle, heading + b.MaxAngle, a, b.Accel);
+    const int32_t minAngle = plat::Add32(heading, b.MinAngle);
+    const int32_t maxAngle = plat::Add32(heading, b.MaxAngle);
+    RandomVelocity(minAngle, maxAngle, v, b.Speed);
+    RandomVelocity(minAngle, maxAngle, a, b.Accel);
     a.y = float(double(a.y) + b.Gravity);
     p->vel = v;
     p->accel = a;
