@@ -27,6 +27,9 @@ bool TextureSource(void* texture, const Picture*& pic, bool& dropAlpha);
 // whose own geometry path spends far more per small quad.
 void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_BlendMode mode,
                  const SDL_Vertex* verts, size_t count);
+// RasterQuads works eight pixels at a time where the processor can (AVX2), else four; tests
+// turn the wide steps off and on to check both give the same bytes. Returns the old setting.
+bool SetWideRaster(bool on);
 
 // Every pixel has alpha 255 (or alpha is dropped).
 bool IsOpaque(const Picture& pic);

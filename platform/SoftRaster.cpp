@@ -1,5 +1,4 @@
-#include <emmintrin.h>
-#include <xmmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +162,98 @@ inline void TintedFour(uint32_t* d, __m128i t, const Tint& c) {
   }
 }
 
+// Eight pixels at a time where the processor has AVX2: the same steps as TintedFour on
+// 256-bit lanes, the texels gathered by index (at: each pixel's texel number).
+#define KORVATAN_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+KORVATAN_AVX2 __m256i Div255x16(__m256i v) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
+}
+KORVATAN_AVX2 void Store8(uint32_t* d, __m256i br, __m256i ga) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_or_si256(br, _mm256_slli_epi16(ga, 8)));
+}
+
+template <SDL_BlendMode M, bool White>
+KORVATAN_AVX2 void TintedEight(uint32_t* d, __m256i t, const Tint& c) {
+  const __m256i lowBytes = _mm256_set1_epi16(0xFF);
+  const __m256i lowWord = _mm256_set1_epi32(0xFFFF);
+  __m256i br = _mm256_and_si256(t, lowBytes);
+  br = _mm256_or_si256(_mm256_slli_epi32(br, 16), _mm256_srli_epi32(br, 16));
+  __m256i ga = _mm256_srli_epi16(t, 8);
+  if constexpr (!White) {
+    br = Div255x16(_mm256_mullo_epi16(br, _mm256_broadcastsi128_si256(c.br)));
+    ga = Div255x16(_mm256_mullo_epi16(ga, _mm256_broadcastsi128_si256(c.ga)));
+  }
+  if constexpr (M == SDL_BLENDMODE_NONE) {
+    Store8(d, br, ga);
+    return;
+  } else {
+    const __m256i a = _mm256_srli_epi32(ga, 16);
+    const __m256i aa = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    if constexpr (M == SDL_BLENDMODE_ADD) {
+      br = Div255x16(_mm256_mullo_epi16(br, aa));
+      ga = Div255x16(_mm256_mullo_epi16(ga, a));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                          _mm256_adds_epu8(dst, _mm256_or_si256(br, _mm256_slli_epi16(ga, 8))));
+    } else {
+      const __m256i dbr = _mm256_and_si256(dst, lowBytes), dga = _mm256_srli_epi16(dst, 8);
+      if constexpr (M == SDL_BLENDMODE_MOD) {
+        const __m256i g255 =
+            _mm256_or_si256(_mm256_and_si256(ga, lowWord), _mm256_set1_epi32(255 << 16));
+        Store8(d, Div255x16(_mm256_mullo_epi16(br, dbr)), Div255x16(_mm256_mullo_epi16(g255, dga)));
+      } else {
+        const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), aa);
+        const __m256i sbr =
+            _mm256_add_epi16(_mm256_mullo_epi16(br, aa), _mm256_mullo_epi16(dbr, ia));
+        const __m256i sga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(ga, lowWord), aa),
+                                             _mm256_mullo_epi16(dga, ia));
+        Store8(d, Div255x16(sbr), _mm256_add_epi16(Div255x16(sga), _mm256_slli_epi32(a, 16)));
+      }
+    }
+  }
+}
+
+// Pixels x up to at most xIn in groups of eight (coordinates inside the source rectangle
+// throughout); returns the first pixel left over and moves (u, v) on to it.
+template <SDL_BlendMode M, bool White>
+__attribute__((target("avx2"))) int TintedEights(uint32_t* row, int x, int xIn, uint32_t& u,
+                                                 uint32_t& v, uint32_t du, uint32_t dv,
+                                                 const Texture& tex, uint32_t alphaOr,
+                                                 const Tint& c) {
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(int(u)),
+                                _mm256_mullo_epi32(_mm256_set1_epi32(int(du)), steps));
+  __m256i v8 = _mm256_add_epi32(_mm256_set1_epi32(int(v)),
+                                _mm256_mullo_epi32(_mm256_set1_epi32(int(dv)), steps));
+  const __m256i du8 = _mm256_set1_epi32(int(8 * du)), dv8 = _mm256_set1_epi32(int(8 * dv));
+  const __m256i rowStep = _mm256_set1_epi32(int(uint32_t(tex.w) << 16 | 1u));
+  const __m256i highHalf = _mm256_set1_epi32(int(0xFFFF0000u));
+  const __m256i alpha8 = _mm256_set1_epi32(int(alphaOr));
+  const int* texels = reinterpret_cast<const int*>(tex.px);
+  for (; x + 7 <= xIn; x += 8) {
+    const __m256i at = _mm256_madd_epi16(
+        _mm256_or_si256(_mm256_srli_epi32(u8, 16), _mm256_and_si256(v8, highHalf)), rowStep);
+    u8 = _mm256_add_epi32(u8, du8);
+    v8 = _mm256_add_epi32(v8, dv8);
+    TintedEight<M, White>(row + x, _mm256_or_si256(_mm256_i32gather_epi32(texels, at, 4), alpha8),
+                          c);
+  }
+  u = uint32_t(_mm256_cvtsi256_si32(u8));
+  v = uint32_t(_mm256_cvtsi256_si32(v8));
+  return x;
+}
+
+// Whether the eight-pixel steps are used: where the processor has them, unless a test
+// turned them off.
+bool& WideLanes() {
+  static bool on = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return on;
+}
+
 // A run of pixels whose texel coordinates start at (u, v) in 16.16 fixed point and step by
 // (du, dv), each clamped into the quad's source rectangle.
 struct Run {
@@ -202,9 +293,12 @@ void TintedRun(const Run& r, const Texture& tex, const Tint& c) {
     v += dv;
     return t;
   };
-  // Four pixels at a time: their coordinates side by side, each texel's index taken as
-  // (u >> 16) * 1 + (v >> 16) * w from 16-bit halves (the picture is small enough).
-  if (xIn - x >= 3 && tex.w < 32768 && tex.h < 32768) {
+  // Four or eight pixels at a time: their coordinates side by side, each texel's index taken
+  // as (u >> 16) * 1 + (v >> 16) * w from 16-bit halves (the picture is small enough).
+  const bool lanes = tex.w < 32768 && tex.h < 32768;
+  if (lanes && xIn - x >= 7 && WideLanes())
+    x = TintedEights<M, White>(r.row, x, xIn, u, v, du, dv, tex, alphaOr, c);
+  if (lanes && xIn - x >= 3) {
     __m128i u4 = _mm_setr_epi32(int(u), int(u + du), int(u + 2 * du), int(u + 3 * du));
     __m128i v4 = _mm_setr_epi32(int(v), int(v + dv), int(v + 2 * dv), int(v + 3 * dv));
     const __m128i du4 = _mm_set1_epi32(int(4 * du)), dv4 = _mm_set1_epi32(int(4 * dv));
@@ -410,6 +504,13 @@ bool Parallelogram(const V* p) {
 }
 
 }  // namespace
+
+bool SetWideRaster(bool on) {
+  static const bool available = WideLanes();
+  const bool was = WideLanes();
+  WideLanes() = on && available;
+  return was;
+}
 
 void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_BlendMode mode,
                  const SDL_Vertex* verts, size_t count) {

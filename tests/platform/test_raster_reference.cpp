@@ -388,7 +388,17 @@ void AddQuad(std::mt19937& rng, const plat::Picture& pic, int sw, int sh, SDL_Co
   return ::testing::AssertionSuccess();
 }
 
-TEST(RasterReference, RandomQuadsGiveTheSameBytesUnderEveryMode) {
+// Each case runs with the eight-pixel steps (where the processor has them) and without.
+class RasterReference : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { was_ = plat::sdl::SetWideRaster(GetParam()); }
+  void TearDown() override { plat::sdl::SetWideRaster(was_); }
+
+ private:
+  bool was_ = false;
+};
+
+TEST_P(RasterReference, RandomQuadsGiveTheSameBytesUnderEveryMode) {
   const SDL_BlendMode modes[] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD,
                                  SDL_BLENDMODE_MOD};
   std::mt19937 rng(12345);
@@ -424,7 +434,7 @@ TEST(RasterReference, RandomQuadsGiveTheSameBytesUnderEveryMode) {
 
 // Spans as wide as the game's screen: a backdrop-sized quad, stretched and turned a little,
 // reaches past every edge.
-TEST(RasterReference, ScreenWideSpansGiveTheSameBytes) {
+TEST_P(RasterReference, ScreenWideSpansGiveTheSameBytes) {
   std::mt19937 rng(99);
   Surface got(1024, 768), want(1024, 768);
   const plat::Picture pic = RandomPicture(rng, 256, 256);
@@ -450,7 +460,7 @@ TEST(RasterReference, ScreenWideSpansGiveTheSameBytes) {
 
 // A long batch of additive quads, drawn in any order the rasterizer likes, sums to the same
 // bytes as drawn one after another; the other modes keep their order.
-TEST(RasterReference, LongBatchesGiveTheSameBytes) {
+TEST_P(RasterReference, LongBatchesGiveTheSameBytes) {
   std::mt19937 rng(7);
   const int w = 300, h = 200;
   Surface got(w, h), want(w, h);
@@ -476,5 +486,10 @@ TEST(RasterReference, LongBatchesGiveTheSameBytes) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, RasterReference, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Wide" : "Narrow";
+                         });
 
 }  // namespace
