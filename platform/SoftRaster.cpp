@@ -169,12 +169,21 @@ inline void TintedFour(uint32_t* d, __m128i t, const Tint& c) {
 KORVATAN_AVX2 __m256i Div255x16(__m256i v) {
   return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
 }
-KORVATAN_AVX2 void Store8(uint32_t* d, __m256i br, __m256i ga) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_or_si256(br, _mm256_slli_epi16(ga, 8)));
+KORVATAN_AVX2 __m256i Join8(__m256i br, __m256i ga) {
+  return _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
 }
 
+// Each pixel's texel number, (u >> 16) * 1 + (v >> 16) * w, from 16-bit halves.
+KORVATAN_AVX2 __m256i TexelIndex8(__m256i u, __m256i v, __m256i rowStep) {
+  const __m256i highHalf = _mm256_set1_epi32(int(0xFFFF0000u));
+  return _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(u, 16), _mm256_and_si256(v, highHalf)),
+                           rowStep);
+}
+
+// The eight screen pixels dst after blending the texels t (R, G, B, A from the lowest byte)
+// tinted by c: the same steps as TintedFour on 256-bit lanes.
 template <SDL_BlendMode M, bool White>
-KORVATAN_AVX2 void TintedEight(uint32_t* d, __m256i t, const Tint& c) {
+KORVATAN_AVX2 __m256i TintedEight(__m256i t, __m256i dst, const Tint& c) {
   const __m256i lowBytes = _mm256_set1_epi16(0xFF);
   const __m256i lowWord = _mm256_set1_epi32(0xFFFF);
   __m256i br = _mm256_and_si256(t, lowBytes);
@@ -185,42 +194,40 @@ KORVATAN_AVX2 void TintedEight(uint32_t* d, __m256i t, const Tint& c) {
     ga = Div255x16(_mm256_mullo_epi16(ga, _mm256_broadcastsi128_si256(c.ga)));
   }
   if constexpr (M == SDL_BLENDMODE_NONE) {
-    Store8(d, br, ga);
-    return;
+    return Join8(br, ga);
   } else {
     const __m256i a = _mm256_srli_epi32(ga, 16);
     const __m256i aa = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
     if constexpr (M == SDL_BLENDMODE_ADD) {
       br = Div255x16(_mm256_mullo_epi16(br, aa));
       ga = Div255x16(_mm256_mullo_epi16(ga, a));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                          _mm256_adds_epu8(dst, _mm256_or_si256(br, _mm256_slli_epi16(ga, 8))));
+      return _mm256_adds_epu8(dst, Join8(br, ga));
     } else {
       const __m256i dbr = _mm256_and_si256(dst, lowBytes), dga = _mm256_srli_epi16(dst, 8);
       if constexpr (M == SDL_BLENDMODE_MOD) {
         const __m256i g255 =
             _mm256_or_si256(_mm256_and_si256(ga, lowWord), _mm256_set1_epi32(255 << 16));
-        Store8(d, Div255x16(_mm256_mullo_epi16(br, dbr)), Div255x16(_mm256_mullo_epi16(g255, dga)));
+        return Join8(Div255x16(_mm256_mullo_epi16(br, dbr)),
+                     Div255x16(_mm256_mullo_epi16(g255, dga)));
       } else {
         const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), aa);
         const __m256i sbr =
             _mm256_add_epi16(_mm256_mullo_epi16(br, aa), _mm256_mullo_epi16(dbr, ia));
         const __m256i sga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(ga, lowWord), aa),
                                              _mm256_mullo_epi16(dga, ia));
-        Store8(d, Div255x16(sbr), _mm256_add_epi16(Div255x16(sga), _mm256_slli_epi32(a, 16)));
+        return Join8(Div255x16(sbr), _mm256_add_epi16(Div255x16(sga), _mm256_slli_epi32(a, 16)));
       }
     }
   }
 }
 
-// Pixels x up to at most xIn in groups of eight (coordinates inside the source rectangle
-// throughout); returns the first pixel left over and moves (u, v) on to it.
+// Pixels x to xIn (coordinates inside the source rectangle throughout) eight at a time, the
+// last few under a mask.
 template <SDL_BlendMode M, bool White>
-__attribute__((target("avx2"))) int TintedEights(uint32_t* row, int x, int xIn, uint32_t& u,
-                                                 uint32_t& v, uint32_t du, uint32_t dv,
-                                                 const Texture& tex, uint32_t alphaOr,
-                                                 const Tint& c) {
+__attribute__((target("avx2"))) void TintedEights(uint32_t* row, int x, int xIn, uint32_t u,
+                                                  uint32_t v, uint32_t du, uint32_t dv,
+                                                  const Texture& tex, uint32_t alphaOr,
+                                                  const Tint& c) {
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(int(u)),
                                 _mm256_mullo_epi32(_mm256_set1_epi32(int(du)), steps));
@@ -228,20 +235,27 @@ __attribute__((target("avx2"))) int TintedEights(uint32_t* row, int x, int xIn, 
                                 _mm256_mullo_epi32(_mm256_set1_epi32(int(dv)), steps));
   const __m256i du8 = _mm256_set1_epi32(int(8 * du)), dv8 = _mm256_set1_epi32(int(8 * dv));
   const __m256i rowStep = _mm256_set1_epi32(int(uint32_t(tex.w) << 16 | 1u));
-  const __m256i highHalf = _mm256_set1_epi32(int(0xFFFF0000u));
   const __m256i alpha8 = _mm256_set1_epi32(int(alphaOr));
   const int* texels = reinterpret_cast<const int*>(tex.px);
   for (; x + 7 <= xIn; x += 8) {
-    const __m256i at = _mm256_madd_epi16(
-        _mm256_or_si256(_mm256_srli_epi32(u8, 16), _mm256_and_si256(v8, highHalf)), rowStep);
+    const __m256i at = TexelIndex8(u8, v8, rowStep);
     u8 = _mm256_add_epi32(u8, du8);
     v8 = _mm256_add_epi32(v8, dv8);
-    TintedEight<M, White>(row + x, _mm256_or_si256(_mm256_i32gather_epi32(texels, at, 4), alpha8),
-                          c);
+    __m256i* d = reinterpret_cast<__m256i*>(row + x);
+    const __m256i t = _mm256_or_si256(_mm256_i32gather_epi32(texels, at, 4), alpha8);
+    __m256i dst = _mm256_setzero_si256();
+    if constexpr (M != SDL_BLENDMODE_NONE) dst = _mm256_loadu_si256(d);
+    _mm256_storeu_si256(d, TintedEight<M, White>(t, dst, c));
   }
-  u = uint32_t(_mm256_cvtsi256_si32(u8));
-  v = uint32_t(_mm256_cvtsi256_si32(v8));
-  return x;
+  if (x > xIn) return;
+  // Lanes past xIn neither read a texel nor touch the screen.
+  const __m256i on = _mm256_cmpgt_epi32(_mm256_set1_epi32(xIn - x + 1), steps);
+  const __m256i t =
+      _mm256_or_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels,
+                                                  TexelIndex8(u8, v8, rowStep), on, 4),
+                      alpha8);
+  int* d = reinterpret_cast<int*>(row + x);
+  _mm256_maskstore_epi32(d, on, TintedEight<M, White>(t, _mm256_maskload_epi32(d, on), c));
 }
 
 // Whether the eight-pixel steps are used: where the processor has them, unless a test
@@ -296,9 +310,10 @@ void TintedRun(const Run& r, const Texture& tex, const Tint& c) {
   // Four or eight pixels at a time: their coordinates side by side, each texel's index taken
   // as (u >> 16) * 1 + (v >> 16) * w from 16-bit halves (the picture is small enough).
   const bool lanes = tex.w < 32768 && tex.h < 32768;
-  if (lanes && xIn - x >= 7 && WideLanes())
-    x = TintedEights<M, White>(r.row, x, xIn, u, v, du, dv, tex, alphaOr, c);
-  if (lanes && xIn - x >= 3) {
+  if (lanes && WideLanes()) {
+    TintedEights<M, White>(r.row, x, xIn, u, v, du, dv, tex, alphaOr, c);
+    x = xIn + 1;
+  } else if (lanes && xIn - x >= 3) {
     __m128i u4 = _mm_setr_epi32(int(u), int(u + du), int(u + 2 * du), int(u + 3 * du));
     __m128i v4 = _mm_setr_epi32(int(v), int(v + dv), int(v + 2 * dv), int(v + 3 * dv));
     const __m128i du4 = _mm_set1_epi32(int(4 * du)), dv4 = _mm_set1_epi32(int(4 * dv));
@@ -359,22 +374,22 @@ void ShadedRun(const Run& run, const Texture& tex, float r, float g, float b, fl
 // How a quad's colour meets its texels.
 enum class Tinting { White, Uniform, Shaded };
 
-inline float MaxLane(__m128 v) {
-  v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
-  return _mm_cvtss_f32(_mm_max_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))));
+// Integer lanes: the larger and the smaller of a and b (SSE2 has no such instruction).
+inline __m128i MaxInt(__m128i a, __m128i b) {
+  const __m128i more = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(more, a), _mm_andnot_si128(more, b));
 }
-inline float MinLane(__m128 v) {
-  v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
-  return _mm_cvtss_f32(_mm_min_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))));
+inline __m128i MinInt(__m128i a, __m128i b) {
+  const __m128i more = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(more, b), _mm_andnot_si128(more, a));
 }
-// std::ceil and std::floor for values well inside the int range.
-inline int CeilSmall(float f) {
-  const int i = int(f);
-  return float(i) < f ? i + 1 : i;
-}
-inline int FloorSmall(float f) {
-  const int i = int(f);
-  return float(i) > f ? i - 1 : i;
+
+// The 16.16 texel coordinate of a plane value: saturated to +-1e9, truncated, kept inside
+// [lo, hi] (a NaN lands on lo).
+inline __m128i FixedLanes(__m128 f, __m128i lo, __m128i hi) {
+  const __m128 s = _mm_min_ps(
+      _mm_max_ps(_mm_mul_ps(f, _mm_set1_ps(65536.0f)), _mm_set1_ps(-1.0e9f)), _mm_set1_ps(1.0e9f));
+  return MinInt(MaxInt(_mm_cvttps_epi32(s), lo), hi);
 }
 
 // A convex polygon of n (3 or 4) vertices whose attributes are affine over it (planes taken
@@ -385,9 +400,8 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
   if (!(std::fabs(area) > 1e-6f)) return;
   float sign = area > 0 ? 1.0f : -1.0f;
-  // Edge i from p[i] to p[i+1]: e(x, y) = a x + b y + c, >= 0 inside. A missing fourth edge
-  // is 0 everywhere, so it never narrows a row.
-  alignas(16) float ea[4] = {}, eb[4] = {}, ec[4] = {};
+  // Edge i from p[i] to p[i+1]: e(x, y) = a x + b y + c, >= 0 inside.
+  float ea[4], eb[4], ec[4];
   float minY = p[0].y, maxY = p[0].y;
   for (int i = 0; i < n; ++i) {
     const V& a = p[i];
@@ -398,17 +412,6 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
     minY = std::min(minY, a.y);
     maxY = std::max(maxY, a.y);
   }
-  // A row's span: from the left edges (a > 0) it starts at the largest -e(0, y) / a, at the
-  // right edges (a < 0) it ends at the smallest; an edge along the row (a == 0) empties it
-  // when the row lies outside.
-  const __m128 ea4 = _mm_load_ps(ea), eb4 = _mm_load_ps(eb), ec4 = _mm_load_ps(ec);
-  const __m128 zero4 = _mm_setzero_ps();
-  const __m128 left = _mm_cmpgt_ps(ea4, zero4), right = _mm_cmplt_ps(ea4, zero4);
-  const __m128 along = _mm_cmpeq_ps(ea4, zero4);
-  const __m128 divisor = _mm_or_ps(_mm_andnot_ps(along, ea4), _mm_and_ps(along, _mm_set1_ps(1)));
-  const __m128 noStart = _mm_andnot_ps(left, _mm_set1_ps(-1e30f));
-  const __m128 noEnd = _mm_andnot_ps(right, _mm_set1_ps(1e30f));
-  const __m128 negate = _mm_set1_ps(-0.0f);
   const Plane pu = MakePlane(p[0], p[1], p[2], p[0].u, p[1].u, p[2].u, area);
   const Plane pv = MakePlane(p[0], p[1], p[2], p[0].v, p[1].v, p[2].v, area);
   Plane pr, pg, pb, pa;
@@ -428,41 +431,75 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   // Texel coordinates in 16.16 fixed point, kept inside the quad's own source rectangle.
   const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
   const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
-  auto fixed = [](float f, int32_t lo, int32_t hi) {
-    return std::clamp(int32_t(std::clamp(f * 65536.0f, -1.0e9f, 1.0e9f)), lo, hi);
-  };
   const int32_t du = int32_t(std::clamp(pu.dx * 65536.0f, -1.0e9f, 1.0e9f));
   const int32_t dv = int32_t(std::clamp(pv.dx * 65536.0f, -1.0e9f, 1.0e9f));
-  const float spanLo = -1.0f, spanHi = float(t.w) + 1.0f;
-  int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
-  int y1 = std::min(t.h - 1, int(std::floor(maxY - 0.5f)));
-  for (int y = y0; y <= y1; ++y) {
-    float fy = float(y) + 0.5f;
-    const __m128 val = _mm_add_ps(_mm_mul_ps(eb4, _mm_set1_ps(fy)), ec4);
-    if (_mm_movemask_ps(_mm_and_ps(along, _mm_cmplt_ps(val, zero4))) != 0) continue;
-    const __m128 at = _mm_div_ps(_mm_xor_ps(val, negate), divisor);
-    // Kept within a pixel of the screen either way (a far start leaves the row empty).
-    const float xl = std::clamp(MaxLane(_mm_or_ps(_mm_and_ps(left, at), noStart)), spanLo, spanHi);
-    const float xr = std::clamp(MinLane(_mm_or_ps(_mm_and_ps(right, at), noEnd)), spanLo, spanHi);
-    int x0 = std::max(0, CeilSmall(xl - 0.5f));
-    int x1 = std::min(t.w - 1, FloorSmall(xr - 0.5f));
-    if (x0 > x1) continue;
-    float fx = float(x0) + 0.5f;
-    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) +
-                                                size_t(y) * size_t(t.pitch));
-    // Small quads touch a new cache line on every row: fetch the rows ahead early.
-    if (y + 2 <= y1) {
-      const uint8_t* ahead = reinterpret_cast<const uint8_t*>(row + x0) + 2 * size_t(t.pitch);
-      __builtin_prefetch(ahead, 1);
-      __builtin_prefetch(reinterpret_cast<const uint8_t*>(row + x1) + 2 * size_t(t.pitch), 1);
+  const int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
+  const int y1 = std::min(t.h - 1, int(std::floor(maxY - 0.5f)));
+  // Four rows at a time, one per lane. A row's span starts at the largest -e(0, y) / a of
+  // the left edges (a > 0) and ends at the smallest of the right edges (a < 0); an edge
+  // along the rows (a == 0) empties those outside it. Spans are kept within a pixel of the
+  // screen (a far start leaves the row empty).
+  const __m128 spanLo = _mm_set1_ps(-1.0f), spanHi = _mm_set1_ps(float(t.w) + 1.0f);
+  const __m128 half = _mm_set1_ps(0.5f), negate = _mm_set1_ps(-0.0f);
+  const __m128i lastX = _mm_set1_epi32(t.w - 1);
+  const __m128i ulo4 = _mm_set1_epi32(ulo), uhi4 = _mm_set1_epi32(uhi);
+  const __m128i vlo4 = _mm_set1_epi32(vlo), vhi4 = _mm_set1_epi32(vhi);
+  for (int yb = y0; yb <= y1; yb += 4) {
+    const __m128 fy = _mm_add_ps(
+        _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(yb), _mm_setr_epi32(0, 1, 2, 3))), half);
+    __m128 xl = _mm_set1_ps(-1e30f), xr = _mm_set1_ps(1e30f);
+    __m128 outside = _mm_setzero_ps();
+    for (int i = 0; i < n; ++i) {
+      const __m128 val = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(eb[i]), fy), _mm_set1_ps(ec[i]));
+      if (ea[i] > 0)
+        xl = _mm_max_ps(xl, _mm_div_ps(_mm_xor_ps(val, negate), _mm_set1_ps(ea[i])));
+      else if (ea[i] < 0)
+        xr = _mm_min_ps(xr, _mm_div_ps(_mm_xor_ps(val, negate), _mm_set1_ps(ea[i])));
+      else
+        outside = _mm_or_ps(outside, _mm_cmplt_ps(val, _mm_setzero_ps()));
     }
-    const Run run{row, x0, x1, fixed(pu.At(fx, fy), ulo, uhi), fixed(pv.At(fx, fy), vlo, vhi),
-                  du,  dv};
-    if constexpr (K == Tinting::Shaded)
-      ShadedRun<M>(run, tex, pr.At(fx, fy), pg.At(fx, fy), pb.At(fx, fy), pa.At(fx, fy), pr.dx,
-                   pg.dx, pb.dx, pa.dx);
-    else
-      TintedRun<M, K == Tinting::White>(run, tex, tint);
+    xl = _mm_sub_ps(_mm_min_ps(_mm_max_ps(xl, spanLo), spanHi), half);
+    xr = _mm_sub_ps(_mm_min_ps(_mm_max_ps(xr, spanLo), spanHi), half);
+    // Ceiling and floor of small values: truncate, then step once where that went the wrong way.
+    __m128i x0 = _mm_cvttps_epi32(xl), x1 = _mm_cvttps_epi32(xr);
+    x0 = _mm_sub_epi32(x0, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(x0), xl)));
+    x1 = _mm_add_epi32(x1, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(x1), xr)));
+    x0 = MaxInt(x0, _mm_setzero_si128());
+    x1 = MinInt(x1, lastX);
+    const __m128 fx = _mm_add_ps(_mm_cvtepi32_ps(x0), half);
+    const __m128 uf = _mm_add_ps(_mm_add_ps(_mm_set1_ps(pu.c), _mm_mul_ps(_mm_set1_ps(pu.dx), fx)),
+                                 _mm_mul_ps(_mm_set1_ps(pu.dy), fy));
+    const __m128 vf = _mm_add_ps(_mm_add_ps(_mm_set1_ps(pv.c), _mm_mul_ps(_mm_set1_ps(pv.dx), fx)),
+                                 _mm_mul_ps(_mm_set1_ps(pv.dy), fy));
+    alignas(16) int32_t sx0[4], sx1[4], su[4], sv[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sx0), x0);
+    // An empty row ends before it starts.
+    _mm_store_si128(reinterpret_cast<__m128i*>(sx1),
+                    _mm_or_si128(_mm_andnot_si128(_mm_castps_si128(outside), x1),
+                                 _mm_and_si128(_mm_castps_si128(outside), _mm_set1_epi32(-1))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(su), FixedLanes(uf, ulo4, uhi4));
+    _mm_store_si128(reinterpret_cast<__m128i*>(sv), FixedLanes(vf, vlo4, vhi4));
+    const int rows = std::min(4, y1 - yb + 1);
+    for (int k = 0; k < rows; ++k) {
+      const int y = yb + k;
+      if (sx0[k] > sx1[k]) continue;
+      uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) +
+                                                  size_t(y) * size_t(t.pitch));
+      // Small quads touch a new cache line on every row: fetch the rows ahead early.
+      if (y + 2 <= y1) {
+        const uint8_t* ahead = reinterpret_cast<const uint8_t*>(row + sx0[k]) + 2 * size_t(t.pitch);
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(reinterpret_cast<const uint8_t*>(row + sx1[k]) + 2 * size_t(t.pitch), 1);
+      }
+      const Run run{row, sx0[k], sx1[k], su[k], sv[k], du, dv};
+      if constexpr (K == Tinting::Shaded) {
+        const float fxs = float(sx0[k]) + 0.5f, fys = float(y) + 0.5f;
+        ShadedRun<M>(run, tex, pr.At(fxs, fys), pg.At(fxs, fys), pb.At(fxs, fys), pa.At(fxs, fys),
+                     pr.dx, pg.dx, pb.dx, pa.dx);
+      } else {
+        TintedRun<M, K == Tinting::White>(run, tex, tint);
+      }
+    }
   }
 }
 
