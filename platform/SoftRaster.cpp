@@ -224,10 +224,8 @@ KORVATAN_AVX2 __m256i TintedEight(__m256i t, __m256i dst, const Tint& c) {
 // Pixels x to xIn (coordinates inside the source rectangle throughout) eight at a time, the
 // last few under a mask.
 template <SDL_BlendMode M, bool White>
-__attribute__((target("avx2"))) void TintedEights(uint32_t* row, int x, int xIn, uint32_t u,
-                                                  uint32_t v, uint32_t du, uint32_t dv,
-                                                  const Texture& tex, uint32_t alphaOr,
-                                                  const Tint& c) {
+KORVATAN_AVX2 void TintedEights(uint32_t* row, int x, int xIn, uint32_t u, uint32_t v, uint32_t du,
+                                uint32_t dv, const Texture& tex, uint32_t alphaOr, const Tint& c) {
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(int(u)),
                                 _mm256_mullo_epi32(_mm256_set1_epi32(int(du)), steps));
@@ -283,37 +281,62 @@ inline int64_t StepsInside(int32_t c, int32_t d, int32_t lo, int32_t hi, int64_t
   return most;
 }
 
-template <SDL_BlendMode M, bool White>
-void TintedRun(const Run& r, const Texture& tex, const Tint& c) {
+// The last pixel of the run whose coordinates need no clamp: they move one way along the
+// run, so those come first.
+inline int InsideEnd(const Run& r, const Texture& tex) {
   const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
   const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
-  const uint32_t alphaOr = tex.dropAlpha ? 0xFF000000u : 0;
-  const size_t w = size_t(tex.w);
   const int64_t last = r.x1 - r.x0;
-  // The coordinates move one way along the run, so those that need no clamp come first.
   int64_t inside = last;
   const int64_t uEnd = r.u + last * r.du, vEnd = r.v + last * r.dv;
   if (uEnd < ulo || uEnd > uhi) inside = StepsInside(r.u, r.du, ulo, uhi, inside);
   if (vEnd < vlo || vEnd > vhi) inside = StepsInside(r.v, r.dv, vlo, vhi, inside);
-  const int xIn = r.x0 + int(inside);
+  return r.x0 + int(inside);
+}
+
+// Pixels x to the run's end, past the clamp: the exact coordinate of each step, kept inside
+// the source rectangle.
+template <SDL_BlendMode M, bool White>
+__attribute__((always_inline)) inline void ClampedPixels(const Run& r, int x, const Texture& tex,
+                                                         const Tint& c) {
+  const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
+  const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
+  const uint32_t alphaOr = tex.dropAlpha ? 0xFF000000u : 0;
+  for (int64_t k = x - r.x0; x <= r.x1; ++x, ++k) {
+    const int64_t uk = std::clamp(r.u + k * r.du, int64_t(ulo), int64_t(uhi));
+    const int64_t vk = std::clamp(r.v + k * r.dv, int64_t(vlo), int64_t(vhi));
+    const uint32_t t = Texel(tex.px, size_t(vk >> 16) * size_t(tex.w) + size_t(uk >> 16)) | alphaOr;
+    TintedPixel<M, White>(r.row[x], t, c);
+  }
+}
+
+// Texel numbers fit 16-bit halves (the eight- and four-pixel steps need that).
+inline bool SmallPicture(const Texture& tex) {
+  return tex.w < 32768 && tex.h < 32768;
+}
+
+// Small quads touch a new cache line on every row: fetch the rows ahead early.
+inline void FetchAhead(const Run* runs, int i, int n) {
+  if (i + 2 >= n) return;
+  const Run& r = runs[i + 2];
+  __builtin_prefetch(r.row + r.x0, 1);
+  __builtin_prefetch(r.row + r.x1, 1);
+}
+
+// One run four pixels at a time.
+template <SDL_BlendMode M, bool White>
+void TintedRun(const Run& r, const Texture& tex, const Tint& c) {
+  const uint32_t alphaOr = tex.dropAlpha ? 0xFF000000u : 0;
+  const size_t w = size_t(tex.w);
+  const int xIn = InsideEnd(r, tex);
   // Inside the rectangle the coordinates are not negative; the step after the last one may
   // wrap, unused.
   uint32_t u = uint32_t(r.u), v = uint32_t(r.v);
   const uint32_t du = uint32_t(r.du), dv = uint32_t(r.dv);
   int x = r.x0;
-  auto fetch = [&] {
-    const uint32_t t = Texel(tex.px, size_t(v >> 16) * w + size_t(u >> 16)) | alphaOr;
-    u += du;
-    v += dv;
-    return t;
-  };
-  // Four or eight pixels at a time: their coordinates side by side, each texel's index taken
-  // as (u >> 16) * 1 + (v >> 16) * w from 16-bit halves (the picture is small enough).
-  const bool lanes = tex.w < 32768 && tex.h < 32768;
-  if (lanes && WideLanes()) {
-    TintedEights<M, White>(r.row, x, xIn, u, v, du, dv, tex, alphaOr, c);
-    x = xIn + 1;
-  } else if (lanes && xIn - x >= 3) {
+  // Their coordinates side by side, each texel's index taken as (u >> 16) * 1 + (v >> 16) * w
+  // from 16-bit halves.
+  if (SmallPicture(tex) && xIn - x >= 3) {
     __m128i u4 = _mm_setr_epi32(int(u), int(u + du), int(u + 2 * du), int(u + 3 * du));
     __m128i v4 = _mm_setr_epi32(int(v), int(v + dv), int(v + 2 * dv), int(v + 3 * dv));
     const __m128i du4 = _mm_set1_epi32(int(4 * du)), dv4 = _mm_set1_epi32(int(4 * dv));
@@ -337,13 +360,36 @@ void TintedRun(const Run& r, const Texture& tex, const Tint& c) {
     u = uint32_t(_mm_cvtsi128_si32(u4));
     v = uint32_t(_mm_cvtsi128_si32(v4));
   }
-  for (; x <= xIn; ++x) TintedPixel<M, White>(r.row[x], fetch(), c);
-  // Past the clamp: the exact coordinate of each step, kept inside the source rectangle.
-  for (int64_t k = x - r.x0; x <= r.x1; ++x, ++k) {
-    const int64_t uk = std::clamp(r.u + k * r.du, int64_t(ulo), int64_t(uhi));
-    const int64_t vk = std::clamp(r.v + k * r.dv, int64_t(vlo), int64_t(vhi));
-    const uint32_t t = Texel(tex.px, size_t(vk >> 16) * w + size_t(uk >> 16)) | alphaOr;
-    TintedPixel<M, White>(r.row[x], t, c);
+  for (; x <= xIn; ++x) {
+    TintedPixel<M, White>(r.row[x], Texel(tex.px, size_t(v >> 16) * w + size_t(u >> 16)) | alphaOr,
+                          c);
+    u += du;
+    v += dv;
+  }
+  ClampedPixels<M, White>(r, x, tex, c);
+}
+
+// Runs eight pixels at a time (the processor has AVX2, the picture is small).
+template <SDL_BlendMode M, bool White>
+__attribute__((target("avx2"))) void TintedRunsWide(const Run* runs, int n, const Texture& tex,
+                                                    const Tint& c) {
+  const uint32_t alphaOr = tex.dropAlpha ? 0xFF000000u : 0;
+  for (int i = 0; i < n; ++i) {
+    FetchAhead(runs, i, n);
+    const Run& r = runs[i];
+    const int xIn = InsideEnd(r, tex);
+    TintedEights<M, White>(r.row, r.x0, xIn, uint32_t(r.u), uint32_t(r.v), uint32_t(r.du),
+                           uint32_t(r.dv), tex, alphaOr, c);
+    if (xIn < r.x1) ClampedPixels<M, White>(r, xIn + 1, tex, c);
+  }
+}
+
+template <SDL_BlendMode M, bool White>
+void TintedRuns(const Run* runs, int n, const Texture& tex, const Tint& c) {
+  if (SmallPicture(tex) && WideLanes()) return TintedRunsWide<M, White>(runs, n, tex, c);
+  for (int i = 0; i < n; ++i) {
+    FetchAhead(runs, i, n);
+    TintedRun<M, White>(runs[i], tex, c);
   }
 }
 
@@ -444,6 +490,10 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   const __m128i lastX = _mm_set1_epi32(t.w - 1);
   const __m128i ulo4 = _mm_set1_epi32(ulo), uhi4 = _mm_set1_epi32(uhi);
   const __m128i vlo4 = _mm_set1_epi32(vlo), vhi4 = _mm_set1_epi32(vhi);
+  // Runs of uniformly tinted rows go on in batches.
+  constexpr int kRuns = 64;
+  Run runs[kRuns];
+  int count = 0;
   for (int yb = y0; yb <= y1; yb += 4) {
     const __m128 fy = _mm_add_ps(
         _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(yb), _mm_setr_epi32(0, 1, 2, 3))), half);
@@ -481,23 +531,23 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
     _mm_store_si128(reinterpret_cast<__m128i*>(sv), FixedLanes(vf, vlo4, vhi4));
     const int rows = std::min(4, y1 - yb + 1);
     for (int k = 0; k < rows; ++k) {
-      const int y = yb + k;
       if (sx0[k] > sx1[k]) continue;
+      const int y = yb + k;
       uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) +
                                                   size_t(y) * size_t(t.pitch));
-      // Small quads touch a new cache line on every row: fetch the rows ahead early.
-      if (y + 2 <= y1) {
-        const uint8_t* ahead = reinterpret_cast<const uint8_t*>(row + sx0[k]) + 2 * size_t(t.pitch);
-        __builtin_prefetch(ahead, 1);
-        __builtin_prefetch(reinterpret_cast<const uint8_t*>(row + sx1[k]) + 2 * size_t(t.pitch), 1);
-      }
       const Run run{row, sx0[k], sx1[k], su[k], sv[k], du, dv};
       if constexpr (K == Tinting::Shaded) {
         const float fxs = float(sx0[k]) + 0.5f, fys = float(y) + 0.5f;
         ShadedRun<M>(run, tex, pr.At(fxs, fys), pg.At(fxs, fys), pb.At(fxs, fys), pa.At(fxs, fys),
                      pr.dx, pg.dx, pb.dx, pa.dx);
       } else {
-        TintedRun<M, K == Tinting::White>(run, tex, tint);
+        runs[count++] = run;
+      }
+    }
+    if constexpr (K != Tinting::Shaded) {
+      if (count + 4 > kRuns || yb + 4 > y1) {
+        TintedRuns<M, K == Tinting::White>(runs, count, tex, tint);
+        count = 0;
       }
     }
   }
