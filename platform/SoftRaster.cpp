@@ -241,6 +241,10 @@ KORVATAN_AVX2 void TintedEights(uint32_t* row, int x, int xIn, uint32_t u, uint3
     v8 = _mm256_add_epi32(v8, dv8);
     __m256i* d = reinterpret_cast<__m256i*>(row + x);
     const __m256i t = _mm256_or_si256(_mm256_i32gather_epi32(texels, at, 4), alpha8);
+    if constexpr (M == SDL_BLENDMODE_ADD || M == SDL_BLENDMODE_BLEND) {
+      // Clear texels leave the screen as it is.
+      if (_mm256_testz_si256(t, _mm256_set1_epi32(int(0xFF000000u)))) continue;
+    }
     __m256i dst = _mm256_setzero_si256();
     if constexpr (M != SDL_BLENDMODE_NONE) dst = _mm256_loadu_si256(d);
     _mm256_storeu_si256(d, TintedEight<M, White>(t, dst, c));
@@ -401,10 +405,54 @@ void ShadedRun(const Run& run, const Texture& tex, float r, float g, float b, fl
   const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
   const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
   const uint32_t alphaOr = tex.dropAlpha ? 0xFF000000u : 0;
-  for (int64_t k = 0, x = run.x0; x <= run.x1; ++x, ++k) {
+  const size_t w = size_t(tex.w);
+  int x = run.x0;
+  const int xIn = InsideEnd(run, tex);
+  if (xIn - x >= 3) {
+    // Four pixels at a time. The colour steps along the run one pixel after another, its four
+    // channels side by side (the same sums as one channel at a time); each pixel's channels
+    // are clamped, rounded and multiplied into its texel, and the four results blended as
+    // white-tinted texels.
+    __m128 colour = _mm_setr_ps(r, g, b, a);
+    const __m128 step = _mm_setr_ps(dr, dg, db, da);
+    const __m128 top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    const __m128i zero = _mm_setzero_si128();
+    auto channels = [&] {
+      const __m128i c =
+          _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(colour, _mm_setzero_ps()), top), half));
+      colour = _mm_add_ps(colour, step);
+      return c;
+    };
+    uint32_t u = uint32_t(run.u), v = uint32_t(run.v);
+    const uint32_t du = uint32_t(run.du), dv = uint32_t(run.dv);
+    auto texel = [&] {
+      const __m128i t =
+          _mm_cvtsi32_si128(int(Texel(tex.px, size_t(v >> 16) * w + size_t(u >> 16)) | alphaOr));
+      u += du;
+      v += dv;
+      return t;
+    };
+    const Tint white{255, 255, 255, 255, _mm_setzero_si128(), _mm_setzero_si128()};
+    for (; x + 3 <= xIn; x += 4) {
+      const __m128i t0 = texel(), t1 = texel(), t2 = texel(), t3 = texel();
+      const __m128i c0 = channels(), c1 = channels(), c2 = channels(), c3 = channels();
+      const __m128i s01 = Div255x8(_mm_mullo_epi16(
+          _mm_unpacklo_epi8(_mm_unpacklo_epi32(t0, t1), zero), _mm_packs_epi32(c0, c1)));
+      const __m128i s23 = Div255x8(_mm_mullo_epi16(
+          _mm_unpacklo_epi8(_mm_unpacklo_epi32(t2, t3), zero), _mm_packs_epi32(c2, c3)));
+      TintedFour<M, true>(run.row + x, _mm_packus_epi16(s01, s23), white);
+    }
+    alignas(16) float left[4];
+    _mm_store_ps(left, colour);
+    r = left[0];
+    g = left[1];
+    b = left[2];
+    a = left[3];
+  }
+  for (int64_t k = x - run.x0; x <= run.x1; ++x, ++k) {
     const int64_t uk = std::clamp(run.u + k * run.du, int64_t(ulo), int64_t(uhi));
     const int64_t vk = std::clamp(run.v + k * run.dv, int64_t(vlo), int64_t(vhi));
-    const uint32_t t = Texel(tex.px, size_t(vk >> 16) * size_t(tex.w) + size_t(uk >> 16)) | alphaOr;
+    const uint32_t t = Texel(tex.px, size_t(vk >> 16) * w + size_t(uk >> 16)) | alphaOr;
     const uint32_t sr = Div255((t & 0xFF) * Channel(r));
     const uint32_t sg = Div255(((t >> 8) & 0xFF) * Channel(g));
     const uint32_t sb = Div255(((t >> 16) & 0xFF) * Channel(b));

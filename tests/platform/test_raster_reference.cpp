@@ -433,7 +433,7 @@ TEST_P(RasterReference, RandomQuadsGiveTheSameBytesUnderEveryMode) {
 }
 
 // Spans as wide as the game's screen: a backdrop-sized quad, stretched and turned a little,
-// reaches past every edge.
+// reaches past every edge; unturned in one colour, turned with a colour per corner.
 TEST_P(RasterReference, ScreenWideSpansGiveTheSameBytes) {
   std::mt19937 rng(99);
   Surface got(1024, 768), want(1024, 768);
@@ -446,11 +446,15 @@ TEST_P(RasterReference, ScreenWideSpansGiveTheSameBytes) {
       const float cs = std::cos(angle), sn = std::sin(angle), hw = 700, hh = 500;
       const float lx[4] = {-hw, hw, hw, -hw}, ly[4] = {-hh, -hh, hh, hh};
       std::vector<SDL_Vertex> verts;
-      const SDL_Color color{200, 255, 90, 160};
+      // One colour, then a colour per corner (a gradient across the screen).
+      const bool shaded = angle != 0.0f;
+      const SDL_Color one{200, 255, 90, 160};
+      const SDL_Color corner[4] = {{255, 0, 30, 255}, {0, 255, 200, 10}, {90, 90, 255, 128}, one};
       const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
       for (int i = 0; i < 4; ++i)
-        verts.push_back(SDL_Vertex{
-            {512 + lx[i] * cs - ly[i] * sn, 384 + lx[i] * sn + ly[i] * cs}, color, {u[i], v[i]}});
+        verts.push_back(SDL_Vertex{{512 + lx[i] * cs - ly[i] * sn, 384 + lx[i] * sn + ly[i] * cs},
+                                   shaded ? corner[i] : one,
+                                   {u[i], v[i]}});
       plat::sdl::RasterQuads(got.s, pic, false, mode, verts.data(), verts.size());
       ref::ReferenceQuads(want.s, pic, false, mode, verts.data(), verts.size());
       ASSERT_TRUE(SameBytes(got, want)) << "mode " << int(mode) << ", angle " << angle;
