@@ -578,6 +578,21 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
     _mm_store_si128(reinterpret_cast<__m128i*>(su), FixedLanes(uf, ulo4, uhi4));
     _mm_store_si128(reinterpret_cast<__m128i*>(sv), FixedLanes(vf, vlo4, vhi4));
     const int rows = std::min(4, y1 - yb + 1);
+    if constexpr (K == Tinting::Shaded) {
+      // Fetch the screen lines of these rows while the first is drawn, and of the next four
+      // (about as wide) while these are.
+      for (int k = 0; k < rows; ++k) {
+        if (sx0[k] > sx1[k]) continue;
+        const uint8_t* row =
+            reinterpret_cast<const uint8_t*>(t.pixels) + size_t(yb + k) * size_t(t.pitch);
+        __builtin_prefetch(row + size_t(sx0[k]) * 4, 1);
+        __builtin_prefetch(row + size_t(sx1[k]) * 4, 1);
+        if (yb + k + 4 <= y1) {
+          __builtin_prefetch(row + 4 * size_t(t.pitch) + size_t(sx0[k]) * 4, 1);
+          __builtin_prefetch(row + 4 * size_t(t.pitch) + size_t(sx1[k]) * 4, 1);
+        }
+      }
+    }
     for (int k = 0; k < rows; ++k) {
       if (sx0[k] > sx1[k]) continue;
       const int y = yb + k;
