@@ -162,8 +162,8 @@ inline void TintedFour(uint32_t* d, __m128i t, const Tint& c) {
   }
 }
 
-// Eight pixels at a time where the processor has AVX2: the same steps as TintedFour on
-// 256-bit lanes, the texels gathered by index (at: each pixel's texel number).
+// Eight pixels at a time, for processors with AVX2 (chosen when the program runs): these
+// helpers are built for it and folded into their callers.
 #define KORVATAN_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 KORVATAN_AVX2 __m256i Div255x16(__m256i v) {
@@ -673,7 +673,6 @@ void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_Blend
   t.w = std::min(t.w, clip.x + clip.w);
   t.h = std::min(t.h, clip.y + clip.h);
   Texture tx{tex.pixels.data(), tex.width, tex.height, dropAlpha, 0, 0, 0, 0};
-  std::vector<SDL_Vertex> sorted;
   if (mode == SDL_BLENDMODE_ADD && count >= 64) {
     // Saturating sums do not depend on their order: draw near quads one after another, so the
     // screen rows they share are still in the cache.
@@ -686,7 +685,10 @@ void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_Blend
       };
       return band(at.y, kBandH, bandsY) * bandsX + band(at.x, kBandW, bandsX);
     };
-    std::vector<uint32_t> start(size_t(bandsX * bandsY) + 1, 0);
+    // Kept between calls: a frame's batches come back at much the same sizes.
+    thread_local std::vector<SDL_Vertex> sorted;
+    thread_local std::vector<uint32_t> start;
+    start.assign(size_t(bandsX * bandsY) + 1, 0);
     const size_t quads = count / 4;
     for (size_t q = 0; q < quads; ++q) ++start[size_t(cell(verts[q * 4].position)) + 1];
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
