@@ -436,6 +436,12 @@ void ShadedRun(const Run& run, const Texture& tex, float r, float g, float b, fl
     for (; x + 3 <= xIn; x += 4) {
       const __m128i t0 = texel(), t1 = texel(), t2 = texel(), t3 = texel();
       const __m128i c0 = channels(), c1 = channels(), c2 = channels(), c3 = channels();
+      if constexpr (M == SDL_BLENDMODE_ADD || M == SDL_BLENDMODE_BLEND) {
+        // Clear texels leave the screen as it is.
+        if ((_mm_cvtsi128_si32(_mm_or_si128(_mm_or_si128(t0, t1), _mm_or_si128(t2, t3))) >> 24) ==
+            0)
+          continue;
+      }
       const __m128i s01 = Div255x8(_mm_mullo_epi16(
           _mm_unpacklo_epi8(_mm_unpacklo_epi32(t0, t1), zero), _mm_packs_epi32(c0, c1)));
       const __m128i s23 = Div255x8(_mm_mullo_epi16(
