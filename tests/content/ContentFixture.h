@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "Data.h"
+#include "Images.h"
 #include "LogManager.h"
+#include "ObjektManager.h"
+#include "Picture.h"
 #include "platform/TempFolder.h"
 
 namespace content_test {
@@ -50,6 +53,35 @@ class ContentTest : public ::testing::Test {
 
   testutil::TempFolder folder_;
   fs::path dir_;  // the folder's path
+};
+
+// A w x h picture with alpha written as a TGA file (folders made as needed).
+inline void Tga(const fs::path& path, int w, int h) {
+  plat::Picture pic;
+  pic.width = w;
+  pic.height = h;
+  pic.hasAlpha = true;
+  pic.pixels.assign(size_t(w) * size_t(h) * 4, 200);
+  fs::create_directories(path.parent_path());
+  ASSERT_TRUE(plat::WriteTga(path.string(), pic));
+}
+
+// A content test with a prototype list and an image list for the type loaders.
+class TypeLoaderTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    protos_.Images = &images_;
+    Prototypes = &protos_;
+  }
+  void TearDown() override {
+    protos_.Clear();
+    FlushGraveyard();
+    Prototypes = nullptr;
+    ContentTest::TearDown();
+  }
+  plat::ImageList images_;
+  TManager protos_;
 };
 
 }  // namespace content_test

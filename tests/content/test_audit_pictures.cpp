@@ -15,37 +15,12 @@ using namespace content_test;
 
 namespace {
 
-void Tga(const fs::path& path, int w, int h) {
-  plat::Picture pic;
-  pic.width = w;
-  pic.height = h;
-  pic.hasAlpha = true;
-  pic.pixels.assign(size_t(w) * size_t(h) * 4, 200);
-  fs::create_directories(path.parent_path());
-  ASSERT_TRUE(plat::WriteTga(path.string(), pic));
-}
-
 // A file of that name that no picture reader takes.
 void Broken(const fs::path& path) {
   WriteFile(path, "not a picture");
 }
 
-class PictureAuditTest : public ContentTest {
- protected:
-  void SetUp() override {
-    ContentTest::SetUp();
-    protos_.Images = &images_;
-    Prototypes = &protos_;
-  }
-  void TearDown() override {
-    protos_.Clear();
-    FlushGraveyard();
-    Prototypes = nullptr;
-    ContentTest::TearDown();
-  }
-  plat::ImageList images_;
-  TManager protos_;
-};
+class PictureAuditTest : public TypeLoaderTest {};
 
 TEST_F(PictureAuditTest, UnreadableUnitPicturesStillCountButNameNothing) {
   const std::string dir = "data/ships/1/";

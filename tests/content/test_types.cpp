@@ -18,32 +18,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void Tga(const fs::path& path, int w, int h) {
-  plat::Picture pic;
-  pic.width = w;
-  pic.height = h;
-  pic.hasAlpha = true;
-  pic.pixels.assign(size_t(w) * size_t(h) * 4, 200);
-  fs::create_directories(path.parent_path());
-  ASSERT_TRUE(plat::WriteTga(path.string(), pic));
-}
-
-class TypesTest : public ContentTest {
- protected:
-  void SetUp() override {
-    ContentTest::SetUp();
-    protos_.Images = &images_;
-    Prototypes = &protos_;
-  }
-  void TearDown() override {
-    protos_.Clear();
-    FlushGraveyard();
-    Prototypes = nullptr;
-    ContentTest::TearDown();
-  }
-  plat::ImageList images_;
-  TManager protos_;
-};
+class TypesTest : public TypeLoaderTest {};
 
 TEST(TextureSize, SmallestPowerOfTwoNotBelowThePattern) {
   const std::pair<int, int> cases[] = {{1, 2},   {2, 2},    {3, 4},     {16, 16}, {48, 64},
