@@ -254,7 +254,6 @@ void TMainForm::TimerRender(int /*frameRate*/) {
       }
     }
     Background->Load();
-    BackgroundLoaded = true;
   }
   if (GameState == 1 && BackgroundLoaded && BackgroundCreated && Background) {
     if (DrawBackground) Background->DrawSpace();
