@@ -229,6 +229,87 @@ TEST_F(TypesTest, FullUnitType) {
   EXPECT_DOUBLE_EQ(t3.MirrorMaxAngle, 270 * kPi / 180);
 }
 
+// Each present section holds one key; every other key of it takes its default.
+TEST_F(TypesTest, KeysMissingFromPresentUnitSectionsTakeTheirDefaults) {
+  const std::string dir = "data/ships/2/";
+  WriteFile(dir + "info.ini",
+            "[Ship]\nName=Dflt\n[Explode]\nCount=2\n[Weapon1]\nx=3\n"
+            "[Turret1]\nposx=7\n[Turret2]\nMaxAngle=150\n");
+  Tga(dir + "rov.tga", 16, 16);
+  Tga(dir + "turret3.tga", 64, 64);
+  LoadShipType(images_, "./" + dir, 2);
+  TShootingEnemy* p = ShipTypes[2];
+  ASSERT_NE(p, nullptr);
+
+  EXPECT_EQ(p->ExplodeKind, 1);
+  EXPECT_EQ(p->ExplodeCount, 2);
+  EXPECT_TRUE(p->Randomize);
+  EXPECT_TRUE(p->Trash);
+
+  ASSERT_EQ(p->WeaponCount, 1);
+  const RWeapon& w = p->Weapons[1];
+  EXPECT_EQ(w.X, 3);
+  EXPECT_EQ(w.Y, 0);
+  EXPECT_EQ(w.Kind, 1);
+  EXPECT_EQ(w.RowReloadTime, 50);
+  EXPECT_EQ(w.PauseTimer, 25);
+  EXPECT_EQ(w.ShotsInRow, 2);
+  EXPECT_EQ(w.ReloadTime, 10);
+  EXPECT_EQ(w.ReloadTimer, 5);
+  EXPECT_DOUBLE_EQ(w.Angle, 180.0);
+  EXPECT_EQ(w.AngleRand, 0);
+  EXPECT_EQ(w.Direction, 1);
+
+  // A turret with a section: the section's defaults, Direction and Angle of the constructor.
+  ASSERT_EQ(p->TurretCount, 3);
+  const RTurretMount& m1 = p->Turrets[1];
+  EXPECT_EQ(m1.PosX, 7);
+  EXPECT_EQ(m1.PosY, 0);
+  EXPECT_FALSE(m1.Behind);
+  const TTurret& t1 = *m1.Turret;
+  const RWeapon& tw = t1.Weapons[1];
+  EXPECT_EQ(tw.X, 0);
+  EXPECT_EQ(tw.Y, 0);
+  EXPECT_EQ(tw.Kind, 1);
+  EXPECT_EQ(tw.RowReloadTime, 50);
+  EXPECT_EQ(tw.ShotsInRow, 2);
+  EXPECT_EQ(tw.ReloadTime, 10);
+  EXPECT_EQ(tw.AngleRand, 0);
+  EXPECT_EQ(tw.PauseTimer, 0);
+  EXPECT_EQ(tw.ReloadTimer, 0);
+  EXPECT_EQ(tw.Direction, 0);
+  EXPECT_DOUBLE_EQ(tw.Angle, 0);
+  EXPECT_FALSE(t1.AngleLimited);
+  EXPECT_DOUBLE_EQ(t1.MinAngle, 90 * kPi / 180);
+  EXPECT_DOUBLE_EQ(t1.MaxAngle, 180 * kPi / 180);
+  EXPECT_DOUBLE_EQ(t1.MirrorMinAngle, 180 * kPi / 180);
+  EXPECT_DOUBLE_EQ(t1.MirrorMaxAngle, 270 * kPi / 180);
+  EXPECT_DOUBLE_EQ(t1.AngularVelocity, 0.04);
+
+  // MaxAngle alone limits the turn.
+  const TTurret& t2 = *p->Turrets[2].Turret;
+  EXPECT_TRUE(t2.AngleLimited);
+  EXPECT_DOUBLE_EQ(t2.MinAngle, 90 * kPi / 180);
+  EXPECT_DOUBLE_EQ(t2.MaxAngle, 150 * kPi / 180);
+  EXPECT_DOUBLE_EQ(t2.MirrorMinAngle, 210 * kPi / 180);
+  EXPECT_DOUBLE_EQ(t2.MirrorMaxAngle, 270 * kPi / 180);
+
+  // A turret without a section keeps what the constructor gave it.
+  const TTurret& t3 = *p->Turrets[3].Turret;
+  const RWeapon& cw = t3.Weapons[1];
+  EXPECT_EQ(t3.WeaponCount, 1);
+  EXPECT_EQ(cw.X, 5);
+  EXPECT_EQ(cw.Y, 5);
+  EXPECT_EQ(cw.Kind, 5);
+  EXPECT_EQ(cw.ShotsInRow, 3);
+  EXPECT_EQ(cw.ReloadTime, 5);
+  EXPECT_EQ(cw.RowReloadTime, 30);
+  EXPECT_FALSE(t3.AngleLimited);
+  EXPECT_DOUBLE_EQ(t3.MinAngle, 0);
+  EXPECT_DOUBLE_EQ(t3.MaxAngle, kPi / 2);
+  EXPECT_DOUBLE_EQ(t3.AngularVelocity, 0.06);
+}
+
 TEST_F(TypesTest, LogLinesOfAUnitTypeAndTheScan) {
   Tga("data/ships/1/rov.tga", 16, 16);
   Tga("data/ships/1/anim1.tga", 16, 16);
@@ -467,6 +548,51 @@ TEST_F(TypesTest, ProjectileDefaults) {
     EXPECT_EQ(p->ExplodeKind, 0);
     EXPECT_EQ(p->EmitterCount, 0);
   }
+}
+
+// Each present section holds one key; every other key of it takes its default.
+TEST_F(TypesTest, KeysMissingFromPresentProjectileSectionsTakeTheirDefaults) {
+  WriteFile("data/projectiles/1/info.ini",
+            "[Explode]\nKind=2\n[Emitor1]\nparticle=1\n[ExplosionEmitor1]\nparticle=2\n");
+  LoadProjectileType(images_, "./data/projectiles/1/", 1);
+  TStrela* p = ProjectileTypes[1];
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->ExplodeKind, 2);
+  EXPECT_EQ(p->ExplodeCount, 0);
+  EXPECT_EQ(p->ExplodeTimeout, 0);
+  EXPECT_EQ(p->EnemyNear, 0);
+  EXPECT_EQ(p->ExplodeAngleRand, 180);
+  EXPECT_EQ(p->ExplodeAngle, 0);
+
+  ASSERT_EQ(p->EmitterCount, 1);
+  const RTrailEmitter& e = p->Emitters[1];
+  EXPECT_EQ(e.Particle, 1);
+  EXPECT_EQ(e.Period, 3);
+  EXPECT_EQ(e.Range, 16);
+  EXPECT_EQ(e.RandomRange, 0);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(e.Colors[k], 0xFFFFFFFFu) << k;
+  EXPECT_DOUBLE_EQ(e.MainSpeed, 3.0);
+  EXPECT_TRUE(e.Inertia);
+  EXPECT_DOUBLE_EQ(e.MainAccel, 0.0);
+  EXPECT_EQ(e.X, 4);
+  EXPECT_EQ(e.Y, 4);
+  EXPECT_EQ(e.Size, 16);
+  EXPECT_EQ(e.SizeIncrease, 0);
+
+  ASSERT_EQ(p->ExplosionEmitterCount, 1);
+  const RBurstEmitter& b = p->ExplosionEmitters[1];
+  EXPECT_EQ(b.Particle, 2);
+  EXPECT_EQ(b.BurstCount, 0);
+  EXPECT_EQ(b.Range, 16);
+  EXPECT_EQ(b.RandomRange, 0);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(b.Colors[k], 0xFFFFFFFFu) << k;
+  EXPECT_DOUBLE_EQ(b.Speed, 3.0);
+  EXPECT_DOUBLE_EQ(b.Accel, 0.0);
+  EXPECT_DOUBLE_EQ(b.Gravity, 0.0);
+  EXPECT_EQ(b.MinAngle, 0);
+  EXPECT_EQ(b.MaxAngle, 360);
+  EXPECT_EQ(b.Size, 16);
+  EXPECT_EQ(b.SizeIncrease, 0);
 }
 
 TEST_F(TypesTest, DeathPictureWithoutShotPicture) {
