@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Archive.h"
 #include "Data.h"
+#include "Fonts.h"
 #include "Images.h"
 #include "Numbers.h"
 #include "ObjektManager.h"
@@ -39,6 +41,30 @@ class Dummy : public TObjekt {
   int hits = 0;
   std::vector<double> damage;
 };
+
+// Pen advance of every byte from the blank up in the fonts of Fonts().
+constexpr int kFontAdvance = 8;
+// Cell height of font n: the fonts differ in height, so a text's size shows which one measured it.
+constexpr int FontHeight(int n) {
+  return 10 + 2 * n;
+}
+
+// A font list without a device holding `count` fonts, numbered from 0.
+inline std::unique_ptr<plat::FontList> Fonts(int count) {
+  auto list = std::make_unique<plat::FontList>();
+  for (int n = 0; n < count; ++n) {
+    plat::FontRecord rec;
+    rec.name = "font" + std::to_string(n);
+    rec.height = FontHeight(n);
+    rec.atlas = Solid(8, rec.height);
+    for (int c = ' '; c <= 255; ++c) {
+      rec.glyphs[c].width = 6;
+      rec.glyphs[c].advance = kFontAdvance;
+    }
+    EXPECT_TRUE(list->AddFromRecord(rec));
+  }
+  return list;
+}
 
 }  // namespace shotworld
 

@@ -8,6 +8,7 @@
 #include "Enemy.h"
 #include "PlayerShip.h"
 #include "ShotWorld.h"
+#include "platform/Headless.h"
 
 using shotworld::Dummy;
 
@@ -168,6 +169,46 @@ TEST_F(BonusTest, TextsInBothLanguages) {
   }
 }
 
+TEST_F(BonusTest, TextIsCentredOnTheRoundedCornerInFontOneCyan) {
+  auto fonts = shotworld::Fonts(4);
+  GameFonts = fonts.get();
+  Language = 2;
+  // The text goes to the upper engine of the bonus's list, the sparks to GameParticles2.
+  plat::ParticleEngine upper(nullptr, &images);
+  enemies.Particles2 = &upper;
+  struct Restore {
+    TManager& list;
+    plat::ParticleEngine* engine;
+    ~Restore() { list.Particles2 = engine; }
+  } restore{enemies, particles.get()};
+  struct {
+    int kind;
+    const char* text;
+  } cases[] = {{1, "+ 20$"}, {2, "+ 30$"}, {3, "+10% Kelvast"}, {4, "+60 energy"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    upper.Clear();
+    particles->Clear();
+    // Corner (492.3, 292.8), rounded (492, 293).
+    auto* b = new TBonus(&enemies, {500.3f, 300.8f}, c.kind);
+    b->Collect();
+    ASSERT_EQ(upper.Count(), 1);
+    auto* t = dynamic_cast<TText*>(upper.At(0));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Text, c.text);
+    EXPECT_EQ(t->FontIndex, 1);
+    EXPECT_EQ(t->Font, (*fonts)[1]);
+    EXPECT_DOUBLE_EQ(t->FontScale, 1.0);
+    EXPECT_EQ(t->Color, 0xFFFFFF00u);
+    // Font 1 is 12 high and 8 per byte.
+    const float w = float(std::string(c.text).size()) * shotworld::kFontAdvance;
+    EXPECT_FLOAT_EQ(t->pos.x, 492 - w / 2);
+    EXPECT_FLOAT_EQ(t->pos.y, 293 - 6);
+    EXPECT_EQ(Sparks(), 12);
+    b->Free();
+  }
+}
+
 TEST_F(BonusTest, SpecialEnergy) {
   ship->SpecialEnergy = 5;
   (new TBonus(&enemies, {500, 300}, 4))->Collect();
@@ -215,11 +256,63 @@ TEST_F(BonusTest, LiqueurUnitGoneHealsNothingButStillShows) {
   EXPECT_EQ(Texts().size(), 1u);
 }
 
-TEST_F(BonusTest, DrawsItsFrameAtItsCorner) {
-  // Without a canvas nothing is drawn and nothing fails.
+TEST_F(BonusTest, WithoutACanvasDrawsNothingAndDriftsLeft) {
   auto* b = new TBonus(&enemies, {500, 300}, 1);
   GameCanvas = nullptr;
   b->Draw();
   b->Move();
   EXPECT_FLOAT_EQ(b->X, 491.75f);
+}
+
+namespace {
+
+// Bonuses drawn by the headless renderer and read back.
+class BonusDraw : public testutil::HeadlessTest {
+ protected:
+  void SetUp() override {
+    testutil::HeadlessTest::SetUp();
+    ResetGameState();
+    list.Canvas = canvas.get();
+    list.Images = images.get();
+    GameCanvas = canvas.get();
+    GameImages = images.get();
+    Add(testutil::Solid(16, 16, 0xFFFFFFFF), 16, 16, "strela");
+    // "b1": four 32 x 32 patterns of four colours.
+    plat::Picture pic = testutil::Solid(128, 32, kPattern[0]);
+    for (int k = 1; k < 4; ++k) testutil::Paint(pic, 32 * k, 0, 32, 32, kPattern[k]);
+    Add(pic, 32, 32, "b1");
+  }
+  void TearDown() override {
+    list.Clear();
+    ResetGameState();
+    testutil::HeadlessTest::TearDown();
+  }
+  static constexpr plat::Color kPattern[4] = {0xFF0000C8, 0xFF00C800, 0xFFC80000, 0xFF00C8C8};
+  static constexpr plat::Color kGrey = 0xFF3C3C3C;
+  TManager list;
+};
+
+}  // namespace
+
+TEST_F(BonusDraw, DrawsItsFrameAtItsCorner) {
+  auto* b = new TBonus(&list, {500, 300}, 1);
+  ASSERT_EQ(b->Image, images->Find("b1"));
+  b->Frame = 2;
+  // Passed unrounded: the canvas puts 100.7 on column 101 and 200.5 on row 201, where a
+  // truncated corner would start at column 100 and one rounded to even at row 200.
+  b->X = 100.7f;
+  b->Y = 190.5f;
+  ViewOffsetY = 10;
+  device.Clear(kGrey);  // blending shows the pattern as it is, adding would lighten it
+  b->Draw();
+  device.EndScene();
+  const plat::Picture f = Frame();
+  struct {
+    int x, y;
+    plat::Color c;
+  } probes[] = {{101, 201, kPattern[2]}, {132, 232, kPattern[2]}, {116, 216, kPattern[2]},
+                {100, 216, kGrey},       {133, 216, kGrey},       {116, 200, kGrey},
+                {116, 233, kGrey}};
+  for (const auto& p : probes)
+    EXPECT_TRUE(testutil::Near(testutil::At(f, p.x, p.y), p.c)) << p.x << "," << p.y;
 }

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Bonus.h"
+#include "Effects.h"
 #include "UnitWorld.h"
 #include "platform/Headless.h"
 
@@ -155,6 +156,80 @@ TEST_F(EnemyTest, ScoreTextFromOneThousandAndBountyOnlyWithTheUpgrade) {
     EXPECT_EQ(ship->KillScore, c.score);
     u->Free();
     if (TBonus* b = FindBonus(enemies)) b->Free();
+  }
+}
+
+TEST_F(EnemyTest, ScoreAndBountyTextsAreCentredOnTheRoundedCornerInFontThree) {
+  TPlayerShip* ship = MakeEmplacement();
+  ship->Upgrades[4] = true;
+  auto fonts = shotworld::Fonts(4);
+  GameFonts = fonts.get();
+  // The texts go to the upper engine of the unit's own list, the debris to GameParticles2.
+  plat::ParticleEngine upper(nullptr, &images);
+  enemies.Particles2 = &upper;
+  auto* u = MakeUnit(enemies, {300.6f, 200.4f}, 1);
+  u->Score = 1500;
+  u->BountyTarget = true;
+  u->Hit(1);
+  enemies.Particles2 = particles.get();
+
+  struct Want {
+    const char* text;
+    float x, y;
+    plat::Color colour;
+  };
+  // Font 3 is 16 high and 8 per byte; centred on (301, 200) and (301, 220).
+  const Want want[] = {{"1500", 301 - 16, 200 - 8, 0xFF00FF00},
+                       {"BOUNTY 200", 301 - 40, 220 - 8, 0xFF0000FF}};
+  ASSERT_EQ(upper.Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(want[i].text);
+    auto* t = dynamic_cast<TText*>(upper.At(i));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Text, want[i].text);
+    EXPECT_EQ(t->FontIndex, 3);
+    EXPECT_EQ(t->Font, (*fonts)[3]);
+    EXPECT_DOUBLE_EQ(t->FontScale, 1.0);
+    EXPECT_EQ(t->Color, want[i].colour);
+    EXPECT_FLOAT_EQ(t->pos.x, want[i].x);
+    EXPECT_FLOAT_EQ(t->pos.y, want[i].y);
+  }
+  EXPECT_EQ(particles->Count(), 20);
+  for (int i = 0; i < particles->Count(); ++i)
+    EXPECT_NE(dynamic_cast<TFragment_pixel*>(particles->At(i)), nullptr) << i;
+}
+
+TEST_F(EnemyTest, DebrisIsTwentyRedBrownPixelsFromTheCentre) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    particles->Clear();
+    // A friendly unit rolls for a bonus but makes none, so no other draws come between.
+    auto* u = MakeUnit(enemies, {300.25f, 200.5f}, 1);
+    u->Friendly = true;
+    plat::SeedRandom(seed);
+    u->Hit(1);
+    ASSERT_EQ(particles->Count(), 20);
+
+    plat::SeedRandom(seed);
+    if (plat::Random(3) == 1) plat::Random(4);
+    for (int i = 0; i < 20; ++i) {
+      SCOPED_TRACE(i);
+      const int32_t red = plat::Random(2);
+      const int32_t green = plat::Random(2);
+      const int32_t vx = plat::Random(20);
+      const int32_t vy = plat::Random(20);
+      auto* f = dynamic_cast<TFragment_pixel*>(particles->At(i));
+      ASSERT_NE(f, nullptr);
+      // Red 176 or 198, green 132 or 154, no blue, no alpha.
+      EXPECT_EQ(f->Color,
+                plat::MakeColor(uint8_t(22 * (8 + red)), uint8_t(22 * (6 + green)), 0, 0));
+      // The centre of the 64 x 32 picture.
+      EXPECT_FLOAT_EQ(f->pos.x, 332.25f);
+      EXPECT_FLOAT_EQ(f->pos.y, 216.5f);
+      EXPECT_FLOAT_EQ(f->vel.x, (vx - 10) / 2.0f);
+      EXPECT_FLOAT_EQ(f->vel.y, (vy - 10) / 2.0f);
+    }
+    u->Free();
   }
 }
 

@@ -1,6 +1,7 @@
 // A shot's motion step by step and its impact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -363,6 +364,126 @@ TEST_F(StrelaMove, EmpShotCollidesWithTheOtherSidesShots) {
   EXPECT_TRUE(enemyShot->Dead);
 }
 
+TEST_F(StrelaMove, EmpShotTestsTheListOfTheOtherSide) {
+  struct {
+    TManager* own;
+    TManager* other;
+    bool collides;
+  } cases[] = {
+      {&player, &enemyShots, true},          {&player, &neutralShots, false},
+      {&enemyShots, &player, true},          {&enemyShots, &neutralShots, false},
+      {&neutralShots, &player, true},        {&neutralShots, &enemyShots, false},
+      {&neutralShots, &neutralShots, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "own " << c.own << " other " << c.other);
+    auto* standing = new TStrela(c.other, {500, 300});
+    standing->AddHitRect({0, 0, 16, 16});
+    TStrela* s = MakeShot(*c.own, {505, 300});
+    s->AddHitRect({0, 0, 16, 16});
+    s->EMP = true;
+    s->Move();
+    EXPECT_EQ(s->Dead, c.collides);
+    EXPECT_EQ(standing->Dead, c.collides);
+    s->Free();
+    standing->Free();
+  }
+}
+
+TEST_F(StrelaMove, TrailParticleFliesBackWithTheShotsOwnVelocity) {
+  struct {
+    double heading;
+    double speed;
+    float givenVX;  // a velocity given at firing, such as the shooter's
+    bool inertia;
+    double gravity;
+    float vx, vy, ax, ay;
+  } cases[] = {
+      // Moving right at 4: 3 back plus the shot's 4.
+      {270, 4, 0, true, 0, 1, 0, -0.5f, 0},
+      {270, 4, 0, false, 0, -3, 0, -0.5f, 0},
+      // Moving down at 2.
+      {0, 2, 0, true, 0, 0, -1, 0, -0.5f},
+      // Moving left at 5: the velocity given at firing is gone once the heading sets it.
+      {90, 5, 10, true, 0, -2, 0, 0.5f, 0},
+      {180, 0, 0, true, 0, 0, 3, 0, 0.5f},
+      // Gravity is added after the trail.
+      {270, 4, 0, true, 0.5, 1, 0, -0.5f, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "heading " << c.heading << " inertia " << c.inertia);
+    particles->Clear();
+    TStrela* s = MakeShot(player, {500, 300});
+    s->Angle = c.heading;
+    s->Speed = s->MaxSpeed = c.speed;
+    s->VX = c.givenVX;
+    s->Gravity = c.gravity;
+    s->HasGravity = c.gravity != 0;
+    s->EmitterCount = 1;
+    RTrailEmitter& e = s->Emitters[1];
+    e.Period = 1;
+    e.MainSpeed = 3;
+    e.MainAccel = 0.5;
+    e.Inertia = c.inertia;
+    s->Move();
+    ASSERT_EQ(particles->Count(), 1);
+    auto* p = dynamic_cast<plat::ImageParticle*>(particles->At(0));
+    ASSERT_NE(p, nullptr);
+    EXPECT_NEAR(p->vel.x, c.vx, 1e-5);
+    EXPECT_NEAR(p->vel.y, c.vy, 1e-5);
+    EXPECT_NEAR(p->accel.x, c.ax, 1e-6);
+    EXPECT_NEAR(p->accel.y, c.ay, 1e-6);
+    s->Free();
+  }
+}
+
+TEST_F(StrelaMove, TrailParticleLooksAsItsEmitterSays) {
+  images.AddFromPicture(shotworld::Solid(64, 64), "particles", 16, 16);
+  ParticleImage = images.IndexOf("particles");
+  ViewOffsetY = 6;
+  TStrela* s = MakeShot(player, {500.5f, 300.25f});
+  s->EmitterCount = 1;
+  RTrailEmitter& e = s->Emitters[1];
+  e.Period = 1;
+  e.Particle = 5;
+  e.Size = 24;
+  e.SizeIncrease = 2;
+  e.Colors[1] = 0xFF0000FF;
+  e.Colors[2] = 0xFF00FF00;
+  e.Colors[3] = 0xFFFF0000;
+  e.Colors[4] = 0x80FFFFFF;
+  e.X = 1;
+  e.Y = 3;
+  e.Range = 20;
+  e.RandomRange = 4;
+  std::vector<int> lives;
+  for (int tick = 0; tick < 60; tick++) {
+    s->Move();
+    auto* p = dynamic_cast<plat::ImageParticle*>(particles->At(particles->Count() - 1));
+    ASSERT_NE(p, nullptr);
+    lives.push_back(p->life);
+    if (tick > 0) continue;
+    EXPECT_EQ(p->z, 500);
+    EXPECT_EQ(p->imageIndex, ParticleImage);
+    EXPECT_EQ(p->pattern, 5);
+    EXPECT_FLOAT_EQ(p->size.x, 24);
+    EXPECT_FLOAT_EQ(p->size.y, 24);
+    EXPECT_FLOAT_EQ(p->origin.x, 12);
+    EXPECT_FLOAT_EQ(p->origin.y, 12);
+    EXPECT_FLOAT_EQ(p->growth.x, 2);
+    EXPECT_FLOAT_EQ(p->growth.y, 2);
+    EXPECT_EQ(p->effect, 0x511);
+    EXPECT_TRUE(p->fade);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(p->colors[k], e.Colors[k + 1]) << k;
+    // Heading 270 leaves the emitter point where it is: (1, 3) of the picture.
+    EXPECT_FLOAT_EQ(p->pos.x, 501.5f);
+    EXPECT_FLOAT_EQ(p->pos.y, 309.25f);
+  }
+  // Life 20 plus 0 to 3.
+  EXPECT_EQ(*std::min_element(lives.begin(), lives.end()), 20);
+  EXPECT_EQ(*std::max_element(lives.begin(), lives.end()), 23);
+}
+
 TEST_F(StrelaImpact, DamageTable) {
   struct {
     int damage;
@@ -530,25 +651,135 @@ TEST_F(StrelaImpact, BeamWithoutHitEndsWithoutEffects) {
 }
 
 TEST_F(StrelaImpact, BurstParticlesFlyWithinTheirRange) {
+  struct {
+    double heading;  // 270 moves right, 0 down, 90 left, 180 up
+    int minAngle, maxAngle;
+    std::vector<int> seen;  // directions every one of which some particle takes
+  } cases[] = {
+      {270, 0, 0, {0}},  // all straight onward
+      {270, 0, 360, {}},
+      {0, 30, 34, {30, 31, 32, 33}},  // clockwise on screen, the maximum itself never
+      {90, 180, 181, {180}},          // all straight back
+      {180, -45, 45, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "heading " << c.heading << " " << c.minAngle << ".." << c.maxAngle);
+    particles->Clear();
+    auto* target = new Dummy(&enemies, {500, 300}, 100);
+    TStrela* s = MakeShot(player, {500, 300});
+    s->Angle = c.heading;
+    s->ExplosionEmitterCount = 1;
+    RBurstEmitter& b = s->ExplosionEmitters[1];
+    b.BurstCount = 60;
+    b.MinAngle = c.minAngle;
+    b.MaxAngle = c.maxAngle;
+    b.Speed = 3;
+    b.Accel = 0.5;
+    b.Gravity = 0.25;
+    b.Range = 10;
+    b.RandomRange = 5;
+    s->OnCollide(target);
+    ASSERT_EQ(particles->Count(), 60);
+    const int span = std::max(c.maxAngle - c.minAngle, 1);
+    // Degrees clockwise from the shot's direction of motion, counted on from the minimum.
+    auto fromMinimum = [&](float x, float y) {
+      const double motion = c.heading + 90;
+      double d = std::atan2(double(y), double(x)) * 180 / std::numbers::pi - motion - c.minAngle;
+      d = std::fmod(d, 360.0);
+      if (d < -1e-3) d += 360;
+      return d;
+    };
+    std::vector<int> directions;
+    for (int i = 0; i < particles->Count(); i++) {
+      auto* p = dynamic_cast<plat::ImageParticle*>(particles->At(i));
+      ASSERT_NE(p, nullptr);
+      EXPECT_NEAR(std::hypot(p->vel.x, p->vel.y), 3, 1e-5);
+      const double d = fromMinimum(p->vel.x, p->vel.y);
+      EXPECT_NEAR(d, std::round(d), 1e-3);
+      EXPECT_LT(std::round(d), span);
+      directions.push_back(c.minAngle + int(std::round(d)));
+      // The acceleration points within the same range, with gravity added downward.
+      const float ay = p->accel.y - 0.25f;
+      EXPECT_NEAR(std::hypot(p->accel.x, ay), 0.5, 1e-5);
+      const double da = fromMinimum(p->accel.x, ay);
+      EXPECT_NEAR(da, std::round(da), 1e-2);
+      EXPECT_LT(std::round(da), span);
+      EXPECT_GE(p->life, 10);
+      EXPECT_LE(p->life, 14);
+    }
+    for (int want : c.seen)
+      EXPECT_NE(std::find(directions.begin(), directions.end(), want), directions.end())
+          << "no particle at " << want;
+    for (int i = 0; i < 14; i++) particles->Update();
+    EXPECT_EQ(particles->Count(), 0);
+    s->Free();
+    target->Free();
+  }
+}
+
+TEST_F(StrelaImpact, BurstParticleLooksAndDrawsAsItsEmitterSays) {
+  images.AddFromPicture(shotworld::Solid(64, 64), "particles", 16, 16);
+  ParticleImage = images.IndexOf("particles");
+  ViewOffsetY = 6;
   auto* target = new Dummy(&enemies, {500, 300}, 100);
   TStrela* s = MakeShot(player, {500, 300});
-  s->Angle = 270;  // moving right
+  s->Angle = 200;
   s->ImpactX = 520;
   s->ImpactY = 310;
   s->ExplosionEmitterCount = 1;
   RBurstEmitter& b = s->ExplosionEmitters[1];
-  b.BurstCount = 20;
-  b.MinAngle = 0;
-  b.MaxAngle = 0;  // all straight onward
-  b.Speed = 3;
-  b.Range = 10;
-  b.RandomRange = 5;
+  b.BurstCount = 8;
+  b.Particle = 6;
+  b.Size = 24;
+  b.SizeIncrease = -1;
+  b.Colors[1] = 0xFF0000FF;
+  b.Colors[2] = 0xFF00FF00;
+  b.Colors[3] = 0xFFFF0000;
+  b.Colors[4] = 0x80FFFFFF;
+  b.MinAngle = 10;
+  b.MaxAngle = 100;
+  b.Speed = 2.5;
+  b.Accel = -0.1;
+  b.Gravity = 0.05;
+  b.Range = 20;
+  b.RandomRange = 7;
+  plat::SeedRandom(515);
   s->OnCollide(target);
-  EXPECT_EQ(particles->Count(), 20);
-  // Every particle moves straight right: step the engine once and look at nothing else than
-  // their removal after at most 14 ticks.
-  for (int i = 0; i < 14; i++) particles->Update();
-  EXPECT_EQ(particles->Count(), 0);
+  ASSERT_EQ(particles->Count(), 8);
+
+  // Each particle draws its own angle when it is made, then the velocity's direction, the
+  // acceleration's direction and the extra life.
+  plat::SeedRandom(515);
+  const int r = 200 + 180;
+  for (int i = 0; i < 8; i++) {
+    SCOPED_TRACE(i);
+    plat::RandomFloat();
+    const double v = (r + 10 + plat::Random(90) - 90) * std::numbers::pi / 180;
+    const double a = (r + 10 + plat::Random(90) - 90) * std::numbers::pi / 180;
+    const int extra = plat::Random(7);
+    auto* p = dynamic_cast<plat::ImageParticle*>(particles->At(i));
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->vel.x, float(std::cos(v) * 2.5));
+    EXPECT_FLOAT_EQ(p->vel.y, float(std::sin(v) * 2.5));
+    EXPECT_FLOAT_EQ(p->accel.x, float(std::cos(a) * -0.1));
+    EXPECT_FLOAT_EQ(p->accel.y, float(float(std::sin(a) * -0.1) + 0.05));
+    EXPECT_EQ(p->life, 20 + extra);
+    EXPECT_EQ(p->z, 500);
+    EXPECT_EQ(p->imageIndex, ParticleImage);
+    EXPECT_EQ(p->pattern, 6);
+    EXPECT_FLOAT_EQ(p->size.x, 24);
+    EXPECT_FLOAT_EQ(p->size.y, 24);
+    EXPECT_FLOAT_EQ(p->origin.x, 12);
+    EXPECT_FLOAT_EQ(p->origin.y, 12);
+    EXPECT_FLOAT_EQ(p->growth.x, -1);
+    EXPECT_FLOAT_EQ(p->growth.y, -1);
+    EXPECT_EQ(p->effect, 0x511);
+    EXPECT_TRUE(p->fade);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(p->colors[k], b.Colors[k + 1]) << k;
+    EXPECT_FLOAT_EQ(p->pos.x, 520);
+    EXPECT_FLOAT_EQ(p->pos.y, 316);
+  }
 }
 
 TEST_F(StrelaImpact, CanCollideVotes) {
@@ -712,4 +943,45 @@ TEST_F(StrelaDraw, ShotsWithoutPictureDrawNothing) {
   EXPECT_TRUE(testutil::Near(testutil::At(Draw(s), 103, 104), kBlack));
   s->Beam = true;
   EXPECT_TRUE(testutil::Near(testutil::At(Draw(s), 103, 104), kBlack));
+}
+
+TEST_F(StrelaDraw, ImpactAnimationPlaysOnceOverSixteenTicksAtTheImpact) {
+  // "death": four 32 x 32 patterns of four colours; the animation shows them 16 x 16.
+  const plat::Color colours[4] = {0xFF0000C8, 0xFF00C800, 0xFFC80000, 0xFF00C8C8};
+  plat::Picture pic = testutil::Solid(128, 32, colours[0]);
+  for (int k = 1; k < 4; ++k) testutil::Paint(pic, 32 * k, 0, 32, 32, colours[k]);
+  Add(pic, 32, 32, "death");
+  plat::ParticleEngine engine(canvas.get(), images.get());
+  GameParticles2 = &engine;
+  ViewOffsetY = 30;
+  TStrela* s = Shot(2, 0);
+  s->HasDeathAnim = true;
+  s->DeathImage = images->Find("death");
+  s->OnCollide(s);  // a fuse: the impact is the shot's centre (108, 104)
+  ASSERT_EQ(engine.Count(), 1);
+  auto* p = dynamic_cast<plat::ImageParticle*>(engine.At(0));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->z, 200);
+  EXPECT_EQ(p->life, 16);
+  EXPECT_EQ(p->imageIndex, images->IndexOf("death"));
+  EXPECT_FLOAT_EQ(p->size.x, 16);
+  EXPECT_FLOAT_EQ(p->size.y, 16);
+  EXPECT_FLOAT_EQ(p->pos.x, 108);
+  EXPECT_FLOAT_EQ(p->pos.y, 134);
+  // Pattern age * 4 div 16 at full strength (no fade), turned by its random angle about the
+  // impact: within 8 pixels of it, never 12 away.
+  for (int age = 0; age < 16; ++age) {
+    SCOPED_TRACE(age);
+    device.Clear(kBlack);
+    engine.Render();
+    device.EndScene();
+    const plat::Picture f = Frame();
+    EXPECT_TRUE(testutil::Near(testutil::At(f, 108, 134), colours[age * 4 / 16]));
+    EXPECT_TRUE(testutil::Near(testutil::At(f, 108, 128), colours[age * 4 / 16]));
+    EXPECT_TRUE(testutil::Near(testutil::At(f, 120, 134), kBlack));
+    EXPECT_TRUE(testutil::Near(testutil::At(f, 108, 146), kBlack));
+    engine.Update();
+  }
+  EXPECT_EQ(engine.Count(), 0);
+  GameParticles2 = nullptr;
 }
