@@ -1,6 +1,8 @@
 #include "MapObjects.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "Data.h"
 #include "Errors.h"
@@ -195,8 +197,8 @@ void ClearSpawnList() {
 
 TObj* ExtractNearest(TObj*& head) {
   if (!head) return nullptr;
-  // The first entry with the smallest distance; every entry can be chosen, so the sort loses
-  // none, whatever its distance.
+  // The first entry with the smallest distance; every entry can be chosen, whatever its
+  // distance, so taking entries one by one empties the list.
   TObj* best = head;
   for (TObj* e = head->Next; e; e = e->Next)
     if (e->Distance < best->Distance) best = e;
@@ -209,17 +211,21 @@ TObj* ExtractNearest(TObj*& head) {
 }
 
 void SortSpawnList() {
-  TObj* first = ExtractNearest(SpawnList);
-  TObj* current = first;
-  while (current) {
-    TObj* following = ExtractNearest(SpawnList);
-    current->Next = following;
-    current = following;
+  // Taking the nearest entry again and again keeps equal distances in list order: the same
+  // order as a stable sort by distance.
+  std::vector<TObj*> entries;
+  for (TObj* e = SpawnList; e; e = e->Next) entries.push_back(e);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const TObj* a, const TObj* b) { return a->Distance < b->Distance; });
+  // Back links kept right too, so freeing any entry unlinks it cleanly.
+  TObj* prev = nullptr;
+  for (TObj* e : entries) {
+    e->Prev = prev;
+    if (prev) prev->Next = e;
+    prev = e;
   }
-  SpawnList = first;
-  // Keep the back links right too, so freeing any entry unlinks it cleanly.
-  for (TObj* e = SpawnList; e; e = e->Next)
-    if (e->Next) e->Next->Prev = e;
+  if (prev) prev->Next = nullptr;
+  SpawnList = entries.empty() ? nullptr : entries.front();
 
   WriteLog("Za\xE8\xE1tek");
   for (TObj* e = SpawnList; e; e = e->Next) WriteLog(std::to_string(e->Distance));

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -34,20 +35,32 @@ class IniFile {
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   void WriteBool(const std::string& section, const std::string& key, bool value);  // "1"/"0"
 
-  // Writes the whole file through a temporary file renamed into place. False on failure.
+  // Writes the file through a temporary file renamed into place: the lines of the written
+  // keys get their new values, new keys go to the end of their section's keys, new sections to
+  // the end of the file; every other line stays as it was read. False on failure.
   bool UpdateFile() const;
 
  private:
+  static constexpr size_t kNoLine = size_t(-1);
   struct Entry {
     std::string key, value;
+    size_t line;   // the file's line holding it, or kNoLine for a written new key
+    bool changed;  // written with another value
   };
   struct Section {
     std::string name;
     std::vector<Entry> entries;
+    size_t header;  // the file's first header line of it, or kNoLine
   };
+  Section& SectionFor(const std::string& name);  // added when missing
+  const Section* FindSection(const std::string& section) const;
   const Entry* Find(const std::string& section, const std::string& key) const;
   std::string path_;
+  std::string text_;  // the file as read, without its byte order mark
+  bool bom_ = false;
+  std::vector<size_t> lineStarts_;
   std::vector<Section> sections_;
+  std::unordered_map<std::string, size_t> index_;  // lower-case name to its section
 };
 
 }  // namespace plat

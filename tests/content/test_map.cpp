@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "ContentFixture.h"
@@ -207,6 +209,58 @@ TEST_F(MapTest, FarDistancesAreKeptInOrder) {
           "<objekt><vzdalenost>-5</vzdalenost></objekt>"));
   EXPECT_EQ(Distances(), (std::vector<int32_t>{-5, 20, 999999, 1000000}));
   EXPECT_EQ(CurrentMap.ObjectCount, 4);
+}
+
+// The selection sort of the map format, on (distance, id) pairs: again and again the first
+// entry whose distance is strictly below the smallest so far (from 999999) is taken out.
+std::vector<int> SelectionSortOrder(std::vector<std::pair<int32_t, int>> rest) {
+  std::vector<int> order;
+  for (;;) {
+    int best = -1;
+    int32_t smallest = 999999;
+    for (size_t i = 0; i < rest.size(); ++i)
+      if (rest[i].first < smallest) {
+        best = int(i);
+        smallest = rest[i].first;
+      }
+    if (best < 0) break;
+    order.push_back(rest[size_t(best)].second);
+    rest.erase(rest.begin() + best);
+  }
+  return order;
+}
+
+TEST_F(MapTest, SortGivesTheSelectionSortsOrderOnRandomLists) {
+  std::mt19937 rng(20240611);
+  for (int round = 0; round < 300; ++round) {
+    const int n = int(rng() % 80);
+    const int spread = 1 + int(rng() % 6);  // few distinct distances: many ties
+    std::vector<std::pair<int32_t, int>> pairs;
+    TObj* last = nullptr;
+    for (int i = 0; i < n; ++i) {
+      TObj* e = new TObj;
+      e->Kind = i;
+      e->Distance = rng() % 10 == 0 ? 999998 : int32_t(rng() % unsigned(spread)) - 2;
+      pairs.push_back({e->Distance, i});
+      if (last) {
+        last->Next = e;
+        e->Prev = last;
+      } else {
+        SpawnList = e;
+      }
+      last = e;
+    }
+    SortSpawnList();
+    std::vector<int> got;
+    TObj* prev = nullptr;
+    for (TObj* e = SpawnList; e; e = e->Next) {
+      got.push_back(e->Kind);
+      EXPECT_EQ(e->Prev, prev) << "round " << round;
+      prev = e;
+    }
+    EXPECT_EQ(got, SelectionSortOrder(pairs)) << "round " << round;
+    ClearSpawnList();
+  }
 }
 
 TEST_F(MapTest, ExtractNearestAndFreeingEntries) {

@@ -191,6 +191,106 @@ TEST_F(IniTemp, WriterKeepsOtherSectionsAndKeys) {
   EXPECT_EQ(back.Sections(), (std::vector<std::string>{"Other", "Setup", "New"}));
 }
 
+// Writing keys changes only their own lines and adds the missing ones: every other line of the
+// file stays as it was, byte for byte.
+TEST_F(IniTemp, WriterKeepsEveryOtherLine) {
+  struct Write {
+    const char *section, *key, *value;
+  };
+  struct Case {
+    const char* name;
+    std::string before;
+    std::vector<Write> writes;
+    std::string after;
+  } cases[] = {
+      {"comments, blanks and a second section",
+       "; settings\n"
+       "Stray=1\n"
+       "\n"
+       "[Setup]\n"
+       "; sound\n"
+       "  Music = 1  \n"
+       "\n"
+       "Autosave=1\n"
+       "; end of setup\n"
+       "\n"
+       "[Keys]\n"
+       "Music=1\n",
+       {{"Setup", "Music", "0"}, {"Setup", "Sound", "1"}, {"Setup", "CzechLanguage", "0"}},
+       "; settings\n"
+       "Stray=1\n"
+       "\n"
+       "[Setup]\n"
+       "; sound\n"
+       "  Music = 0\n"
+       "\n"
+       "Autosave=1\n"
+       "Sound=1\n"
+       "CzechLanguage=0\n"
+       "; end of setup\n"
+       "\n"
+       "[Keys]\n"
+       "Music=1\n"},
+      {"CR LF and a byte order mark kept",
+       "\xEF\xBB\xBF; top\r\n[Setup]\r\nMusic=1\r\n",
+       {{"Setup", "Music", "0"}, {"Setup", "Sound", "0"}},
+       "\xEF\xBB\xBF; top\r\n[Setup]\r\nMusic=0\r\nSound=0\r\n"},
+      {"the first of repeated keys changes, its name as the file writes it",
+       "[Setup]\r\nMusic=1\r\nMusic=1\r\n",
+       {{"Setup", "music", "0"}},
+       "[Setup]\r\nMusic=0\r\nMusic=1\r\n"},
+      {"a repeated section header: new keys after the last key of the section",
+       "[Setup]\nMusic=1\n[Other]\nX=1\n[SETUP]\nSound=1\n; tail\n",
+       {{"Setup", "Music", "0"}, {"Setup", "Sound", "0"}, {"Setup", "Vsync", "1"}},
+       "[Setup]\nMusic=0\n[Other]\nX=1\n[SETUP]\nSound=0\nVsync=1\n; tail\n"},
+      {"a section without keys gets them after its header",
+       "[Setup]\n; none yet\n[Keys]\nFire=57\n",
+       {{"Setup", "Music", "1"}},
+       "[Setup]\nMusic=1\n; none yet\n[Keys]\nFire=57\n"},
+      {"a missing section goes at the end",
+       "[Keys]\nFire=57\n; end",
+       {{"Setup", "Music", "1"}, {"Keys", "Fire", "57"}},
+       "[Keys]\nFire=57\n; end\n\n[Setup]\nMusic=1\n"},
+      {"after a blank last line no second blank",
+       "; only a comment\r\n\r\n",
+       {{"Setup", "Music", "1"}},
+       "; only a comment\r\n\r\n[Setup]\r\nMusic=1\r\n"},
+      {"a last line without a break",
+       "[Setup]\nMusic =\t1",
+       {{"Setup", "Music", "0"}, {"Setup", "Sound", "1"}},
+       "[Setup]\nMusic =\t0\nSound=1\n"},
+      {"an unchanged value keeps its line",
+       "[Setup]\r\nMusic =  0  \r\n",
+       {{"Setup", "Music", "0"}},
+       "[Setup]\r\nMusic =  0  \r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string path = Put(c.before, "setup.txt");
+    plat::IniFile ini(path);
+    for (const Write& w : c.writes) ini.WriteString(w.section, w.key, w.value);
+    ASSERT_TRUE(ini.UpdateFile()) << c.name;
+    EXPECT_EQ(Get(path), c.after) << c.name;
+    plat::IniFile back(path);
+    for (const Write& w : c.writes)
+      EXPECT_EQ(back.ReadString(w.section, w.key, "?"), w.value) << c.name << " " << w.key;
+  }
+}
+
+// Many sections, each a header repeated later; first wins and merging hold.
+TEST_F(IniTemp, ManySectionsMerge) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i)
+    text += "[S" + std::to_string(i) + "]\nA=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 3000; ++i)
+    text += "[s" + std::to_string(i) + "]\nA=x\nB=" + std::to_string(i) + "\n";
+  plat::IniFile ini(Put(text));
+  EXPECT_EQ(ini.Sections().size(), 3000u);
+  for (int i : {0, 1234, 2999}) {
+    EXPECT_EQ(ini.ReadInteger("S" + std::to_string(i), "A", -1), i);
+    EXPECT_EQ(ini.ReadInteger("S" + std::to_string(i), "B", -1), i);
+  }
+}
+
 TEST_F(IniTemp, WriterCreatesTheFileAndFailsCleanly) {
   std::string path = dir + "/setup.txt";
   plat::IniFile ini(path);
