@@ -58,14 +58,16 @@ void TStrela::Move() {
 
   FlightTime++;
 
+  // The time since a fade's start is taken in floating point: a start from the type file far
+  // below 0 is long past, not a wrapped negative time.
   const int32_t t = FlightTime;
   if (FadeIn > 0) {
     Color = 0x00FFFFFF;
     if (t > FadeInStart)
-      Color = WhiteWithAlpha(plat::Round(double(t - FadeInStart) / FadeIn * 256));
+      Color = WhiteWithAlpha(plat::Round((double(t) - FadeInStart) / FadeIn * 256));
   }
   if (FadeOut > 0 && t > FadeOutStart)
-    Color = WhiteWithAlpha(256 - plat::Round(double(t - FadeOutStart) / FadeOut * 256));
+    Color = WhiteWithAlpha(256 - plat::Round((double(t) - FadeOutStart) / FadeOut * 256));
 
   if (ExplodeTimeout > 0) {
     ExplodeTimeout--;
@@ -185,7 +187,7 @@ void TStrela::EmitTrail(RTrailEmitter& e) {
   p->vel = {float(vx), float(vy)};
   p->accel = {float(-std::cos(r) * e.MainAccel), float(-std::sin(r) * e.MainAccel)};
   const int32_t extra = plat::Random(e.RandomRange);
-  p->life = e.Range + extra;
+  p->life = plat::Add32(e.Range, extra);
 
   const int hw = VisibleW(Image) / 2, hh = VisibleH(Image) / 2;
   const double q = Angle * kDegToRad - kPi / 2;
@@ -226,7 +228,8 @@ void TStrela::OnCollide(TPreObjekt* Other) {
     // The damage left over is never below 0: a bouncing piercing shot that survives a sturdier
     // target would otherwise go on with negative damage and heal whatever it hits next.
     if (!Immortal) Damage = plat::Round(std::max(d, 0.0));
-    if (!Other->Asteroid && Other->Ground > 0) Other->FreezeAmount += Freeze;
+    if (!Other->Asteroid && Other->Ground > 0)
+      Other->FreezeAmount = plat::SatAdd32(Other->FreezeAmount, Freeze);
   } else {
     ImpactX = float(CentreX(this));
     ImpactY = float(CentreY(this));
@@ -298,7 +301,7 @@ void TStrela::ThrowBurst(const RBurstEmitter& b) {
     p->vel = v;
     p->accel = a;
     const int32_t extra = plat::Random(b.RandomRange);
-    p->life = b.Range + extra;
+    p->life = plat::Add32(b.Range, extra);
     p->pos = {ImpactX, float(double(ImpactY) + ViewOffsetY)};
     GameParticles2->AddParticle(std::move(p));
   }
