@@ -36,6 +36,12 @@ plat::Color WhiteWithAlpha(int32_t a) {
   return (plat::Color(std::clamp(a, 0, 255)) << 24) | 0xFFFFFFu;
 }
 
+// The rounded share of a fade, taken within -1 to 257 first: beyond the alpha range the colour
+// is the same, and a share far beyond it meets no 32-bit limit.
+int32_t RoundFade(double v) {
+  return plat::Round(std::clamp(v, -1.0, 257.0));
+}
+
 }  // namespace
 
 TStrela::TStrela(TManager* manager, const plat::Point2& position) : TObjekt(manager, position) {
@@ -64,10 +70,10 @@ void TStrela::Move() {
   if (FadeIn > 0) {
     Color = 0x00FFFFFF;
     if (t > FadeInStart)
-      Color = WhiteWithAlpha(plat::Round((double(t) - FadeInStart) / FadeIn * 256));
+      Color = WhiteWithAlpha(RoundFade((double(t) - FadeInStart) / FadeIn * 256));
   }
   if (FadeOut > 0 && t > FadeOutStart)
-    Color = WhiteWithAlpha(256 - plat::Round((double(t) - FadeOutStart) / FadeOut * 256));
+    Color = WhiteWithAlpha(256 - RoundFade((double(t) - FadeOutStart) / FadeOut * 256));
 
   if (ExplodeTimeout > 0) {
     ExplodeTimeout--;
