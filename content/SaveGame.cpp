@@ -29,11 +29,16 @@ constexpr size_t kMission = 0, kNameLength = 4, kName = 5, kCampaignRound = 108,
                  kMoney = 116, kProgress = 120, kArmor = 124, kShield = 128, kEngine = 132,
                  kGenerator = 136, kPrimary = 140, kSecondary = 144;
 
-bool IndexInTable(int32_t index, int32_t count) {
-  // The start equipment 1 is what a new game gives even when a table is empty.
-  int32_t last = count > 1 ? count : 1;
+// An index the game can have written: 1 to the table's count, or to least when the table holds
+// fewer (an index past the count reads as an empty record).
+bool IndexInTable(int32_t index, int32_t count, int32_t least) {
+  int32_t last = count > least ? count : least;
   return index >= 1 && index <= last;
 }
+
+// Armor, shield and engine start at 1, even when a table is empty; generator, primary and
+// secondary are 1 or 2 after the equipment is applied, whatever their tables hold.
+constexpr int32_t kStartIndex = 1, kUpgradedIndex = 2;
 
 std::string MapFileName(int32_t mission) {
   return "./data/files/mapy/" + std::to_string(mission) + ".xml";
@@ -87,12 +92,14 @@ bool DecodeSaveRecord(const uint8_t* bytes, size_t size, RSaveGame& rec) {
 }
 
 bool SaveRecordUsable(const RSaveGame& rec) {
-  return IndexInTable(rec.Armor, ArmorTypesCount) && IndexInTable(rec.Shield, ShieldTypesCount) &&
-         IndexInTable(rec.Engine, EngineTypesCount) &&
-         IndexInTable(rec.Generator, GeneratorTypesCount) &&
-         IndexInTable(rec.PrimaryKind, PrimaryTypesCount) &&
-         IndexInTable(rec.SecondaryKind, SecondaryTypesCount) && rec.Mission >= 1 &&
-         plat::FileExists(MapFileName(rec.Mission));
+  // Mission 1 is what a new game plays, with or without its map file.
+  return IndexInTable(rec.Armor, ArmorTypesCount, kStartIndex) &&
+         IndexInTable(rec.Shield, ShieldTypesCount, kStartIndex) &&
+         IndexInTable(rec.Engine, EngineTypesCount, kStartIndex) &&
+         IndexInTable(rec.Generator, GeneratorTypesCount, kUpgradedIndex) &&
+         IndexInTable(rec.PrimaryKind, PrimaryTypesCount, kUpgradedIndex) &&
+         IndexInTable(rec.SecondaryKind, SecondaryTypesCount, kUpgradedIndex) &&
+         (rec.Mission == 1 || (rec.Mission > 1 && plat::FileExists(MapFileName(rec.Mission))));
 }
 
 bool SaveGame(const std::string& fileName) {

@@ -30,8 +30,8 @@ SaveBytes EncodeSaveRecord(const RSaveGame& rec);
 // False when the length byte is above 100.
 bool DecodeSaveRecord(const uint8_t* bytes, size_t size, RSaveGame& rec);
 
-// The record fits the loaded game: equipment indexes inside their tables and a map file for
-// the mission.
+// The record is one the game can have written: equipment indexes inside their tables (or the
+// ones the emplacement takes with any table), mission 1 or a mission with a map file.
 bool SaveRecordUsable(const RSaveGame& rec);
 
 // Writes the current campaign (mission, map name in the current language, the emplacement's

@@ -20,6 +20,10 @@ const char* const kFreeCz = "Voln\xE1 pozice";
 const char* const kFreeEn = "Free slot";
 const char* const kDamagedCz = "Po\x9Akozen\xE1 pozice";
 const char* const kDamagedEn = "Damaged save";
+const char* const kSaveFailedCz =
+    "Ulo\x9E"
+    "en\xED selhalo";
+const char* const kSaveFailedEn = "Save failed";
 const char* const kLoadCz = "Na\xE8\xEDst pozici";
 const char* const kLoadEn = "Load game";
 const char* const kSaveCz = "Ulo\x9Eit pozici";
@@ -78,8 +82,12 @@ void TDock::OpenSaveList() {
 
 void TDock::SaveIntoSlot(int k) {
   RSaveSlot& s = Slots[k];
-  // A failed save (logged by SaveGame) leaves the old file and the entry's label as they were.
-  if (!SaveGame(s.FileName)) return;
+  // A failed save (logged by SaveGame) leaves the old file as it was; the entry says so until
+  // the list is filled again.
+  if (!SaveGame(s.FileName)) {
+    s.Name = {kSaveFailedCz, kSaveFailedEn};
+    return;
+  }
   RSaveGame rec;
   if (ReadSaveRecord(s.FileName, rec))
     s.Name = {rec.MapName, rec.MapName};

@@ -72,8 +72,9 @@ int main(int argc, char** argv) {
   ScriptPlayer player(form, script);
   int status = 0;
   try {
-    if (!form.FormCreate()) return 1;
-    for (int frame = 1;; ++frame) {
+    // A failed start (the error box was shown) shuts down like a normal end.
+    if (!form.FormCreate()) status = 1;
+    for (int frame = 1; status == 0; ++frame) {
       if (opt.headless) player.BeforeFrame(frame);
       if (!form.IdlePass()) break;
       if (opt.headless && !player.AfterFrame(frame)) break;

@@ -73,6 +73,8 @@ TMainForm::TMainForm(const StartOptions& options)
 }
 
 TMainForm::~TMainForm() {
+  // The device is destroyed after the parts its finalize handler clears: finalize it first.
+  FormDestroy();
   if (MainForm == this) MainForm = nullptr;
   if (TextFonts == &Fonts) SetTextFonts(nullptr);  // the texts drew with this form's fonts
 }

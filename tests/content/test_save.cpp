@@ -142,8 +142,12 @@ TEST_F(SaveTest, UnreadableOrInvalidRecordsAreRefused) {
       {"shield 0", Golden(2, "M", 1, 0, 0, 0, {1, 0, 1, 1, 1, 1})},
       {"primary beyond its table", Golden(2, "M", 1, 0, 0, 0, {1, 1, 1, 1, 4, 1})},
       {"secondary negative", Golden(2, "M", 1, 0, 0, 0, {1, 1, 1, 1, 1, -1})},
+      {"generator beyond its table and beyond 2", Golden(2, "M", 1, 0, 0, 0, {1, 1, 1, 3, 1, 1})},
+      // A one-entry table takes 2 as well, but no higher.
+      {"secondary 3 with a one-entry table", Golden(2, "M", 1, 0, 0, 0, {1, 1, 1, 1, 1, 3})},
       {"mission without a map file", Golden(4, "M", 1, 0, 0, 0, {1, 1, 1, 1, 1, 1})},
       {"mission 0", Golden(0, "M", 1, 0, 0, 0, {1, 1, 1, 1, 1, 1})},
+      {"mission negative", Golden(-1, "M", 1, 0, 0, 0, {1, 1, 1, 1, 1, 1})},
   };
   for (const auto& c : cases) {
     WriteFile("data/save/save2.sav", c.bytes);
@@ -167,6 +171,83 @@ TEST_F(SaveTest, StartEquipmentCountsEvenWithEmptyTables) {
   EXPECT_TRUE(ReadSaveRecord("./data/save/save1.sav", r));
   WriteFile("data/save/save1.sav", Golden(1, "M", 0, 0, 500, 0, {2, 1, 1, 1, 1, 1}));
   EXPECT_FALSE(ReadSaveRecord("./data/save/save1.sav", r));
+}
+
+// A campaign state the game can reach, written by SaveGame.
+struct WrittenState {
+  const char* what;
+  int32_t mission;
+  int32_t money, progress, round, next;
+  bool upgrades[3];  // upgrades 1 to 3: generator, secondary and primary 2
+};
+
+TEST_F(SaveTest, WhatTheGameWritesItReadsBack) {
+  // A parts file with one piece of every kind.
+  ArmorTypesCount = ShieldTypesCount = EngineTypesCount = GeneratorTypesCount = 1;
+  PrimaryTypesCount = SecondaryTypesCount = 1;
+  // A new game plays mission 1 even when its map file is missing.
+  fs::remove("data/files/mapy/1.xml");
+  const WrittenState cases[] = {
+      {"upgrades 1 to 3 owned", 2, 1234, 100000, 0, 1, {true, true, true}},
+      {"upgrade 1 only", 3, 500, 100, 1, 3, {true, false, false}},
+      {"upgrade 3 only", 3, 500, 300, 1, 3, {false, false, true}},
+      {"money, progress and counts at the upper limit",
+       3,
+       INT32_MAX,
+       INT32_MAX,
+       INT32_MAX,
+       INT32_MAX,
+       {false, true, false}},
+      {"money, progress and counts at the lower limit",
+       2,
+       INT32_MIN,
+       INT32_MIN,
+       INT32_MIN,
+       INT32_MIN,
+       {false, false, false}},
+      {"a new game without its map file", 1, 500, 0, 0, 1, {false, false, false}},
+  };
+  TPlayerShip& p = *PlayerShip;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CurrentMission = c.mission;
+    p.Money = c.money;
+    p.Progress = c.progress;
+    p.CampaignRound = c.round;
+    p.NextMission = c.next;
+    p.Armor = p.Shield = p.Engine = 1;
+    for (int i = 1; i <= 3; ++i) p.Upgrades[i] = c.upgrades[i - 1];
+    p.ApplyEquipment();
+    const int32_t generator = c.upgrades[0] ? 2 : 1, secondary = c.upgrades[1] ? 2 : 1,
+                  primary = c.upgrades[2] ? 2 : 1;
+    ASSERT_EQ(p.Generator, generator);
+    ASSERT_TRUE(SaveGame("./data/save/save1.sav"));
+
+    RSaveGame r;
+    ASSERT_TRUE(ReadSaveRecord("./data/save/save1.sav", r));
+    EXPECT_EQ(r.Mission, c.mission);
+    EXPECT_EQ(r.Money, c.money);
+    EXPECT_EQ(r.Progress, c.progress);
+    EXPECT_EQ(r.CampaignRound, c.round);
+    EXPECT_EQ(r.NextMission, c.next);
+    EXPECT_EQ(r.Generator, generator);
+    EXPECT_EQ(r.SecondaryKind, secondary);
+    EXPECT_EQ(r.PrimaryKind, primary);
+
+    CurrentMission = 7;
+    p.Money = p.Progress = p.CampaignRound = p.NextMission = 0;
+    p.Generator = p.SecondaryKind = p.PrimaryKind = 0;
+    ASSERT_TRUE(LoadGame("./data/save/save1.sav"));
+    EXPECT_EQ(CurrentMission, c.mission);
+    EXPECT_EQ(p.Money, c.money);
+    EXPECT_EQ(p.Progress, c.progress);
+    EXPECT_EQ(p.CampaignRound, c.round);
+    EXPECT_EQ(p.NextMission, c.next);
+    EXPECT_EQ(p.Armor, 1);
+    EXPECT_EQ(p.Generator, generator);
+    EXPECT_EQ(p.SecondaryKind, secondary);
+    EXPECT_EQ(p.PrimaryKind, primary);
+  }
 }
 
 TEST_F(SaveTest, SaveCreatesTheMissingFolderAndStoresTheMapNameInTheCurrentLanguage) {

@@ -44,11 +44,13 @@ inline void WriteMap(int n, const std::string& cz, const std::string& en,
 }
 
 // A save file in the real format.
-inline void WriteSave(int slot, int mission, const std::string& name, int money = 1000) {
+inline void WriteSave(int slot, int mission, const std::string& name, int money = 1000,
+                      int progress = 0) {
   RSaveGame rec;
   rec.Mission = mission;
   rec.MapName = name;
   rec.Money = money;
+  rec.Progress = progress;
   rec.NextMission = mission;
   rec.Armor = rec.Shield = rec.Engine = rec.Generator = rec.PrimaryKind = rec.SecondaryKind = 1;
   SaveBytes b = EncodeSaveRecord(rec);

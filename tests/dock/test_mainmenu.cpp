@@ -10,6 +10,10 @@ const std::string kFreeCz = "Voln\xE1 pozice";
 const std::string kFreeEn = "Free slot";
 const std::string kDamagedCz = "Po\x9Akozen\xE1 pozice";
 const std::string kDamagedEn = "Damaged save";
+const std::string kSaveFailedCz =
+    "Ulo\x9E"
+    "en\xED selhalo";
+const std::string kSaveFailedEn = "Save failed";
 
 // Items of the menu, clicked in their middle.
 constexpr double kNewX = 80, kNewY = 290;
@@ -212,24 +216,72 @@ TEST_F(MainMenuTest, SaveDamagedAfterTheListOpenedDoesNotLoad) {
   EXPECT_NE(LogText().find("save1.sav"), std::string::npos);
 }
 
-TEST_F(MainMenuTest, FailedSaveKeepsTheOldFileAndLabel) {
+TEST_F(MainMenuTest, SaveOfALoadedCampaignLoadsAgainWithOneEntryTables) {
+  // One generator, one primary and one secondary weapon; the upgrades still switch to the second.
+  GeneratorTypesCount = PrimaryTypesCount = SecondaryTypesCount = 1;
+  WriteSave(1, 2, "Druha mise", 1234, 100000);  // every upgrade within reach
+  Click(kLoadX, kLoadY);
+  ASSERT_FALSE(D().Slots[1].Disabled);
+  ClickSlot(1);
+  ASSERT_TRUE(InGame);
+  EXPECT_EQ(Ship().Generator, 2);
+  EXPECT_EQ(Ship().SecondaryKind, 2);
+  EXPECT_EQ(Ship().PrimaryKind, 2);
+
+  Click(kSaveX, kSaveY);
+  ClickSlot(2);
+  EXPECT_EQ(D().Slots[2].Name, (TLangText{"Druha mise", "Druha mise"}));
+  RSaveGame rec;
+  ASSERT_TRUE(ReadSaveRecord(TDock::SlotFileName(2), rec));
+  EXPECT_EQ(rec.Generator, 2);
+  EXPECT_EQ(rec.SecondaryKind, 2);
+  EXPECT_EQ(rec.PrimaryKind, 2);
+
+  Click(kNewX, kNewY);
+  ASSERT_EQ(Ship().Money, 500);
+  Click(kLoadX, kLoadY);
+  EXPECT_EQ(D().Slots[2].Name, (TLangText{"Druha mise", "Druha mise"}));
+  ASSERT_FALSE(D().Slots[2].Disabled);
+  ClickSlot(2);
+  EXPECT_EQ(CurrentMission, 2);
+  EXPECT_EQ(Ship().Money, 1234);
+  EXPECT_EQ(Ship().Progress, 100000);
+  EXPECT_TRUE(Ship().Upgrades[9]);
+  EXPECT_EQ(LangText(CurrentMap.Name, 2), "Second mission");
+  EXPECT_EQ(D().Submenu, 0);
+}
+
+TEST_F(MainMenuTest, FailedSaveShowsOnTheEntryAndKeepsTheOldFile) {
   Click(kNewX, kNewY);
   WriteSave(4, 2, "Druha mise", 999);
   Click(kSaveX, kSaveY);
+  ASSERT_EQ(D().Slots[1].Name, (TLangText{kFreeCz, kFreeEn}));
   ASSERT_EQ(D().Slots[4].Name[0], "Druha mise");
   const std::string old = ReadFile(TDock::SlotFileName(4));
 
   // The save folder is gone and cannot be made again: a file stands in its place.
   fs::rename("data/save", "data/save-kept");
   WriteFile("data/save", "not a folder");
-  ClickSlot(4);
-
-  EXPECT_EQ(D().Slots[4].Name, (TLangText{"Druha mise", "Druha mise"}));
+  for (int k : {1, 4}) {
+    SCOPED_TRACE(k);
+    ClickSlot(k);
+    EXPECT_EQ(D().Slots[k].Name, (TLangText{kSaveFailedCz, kSaveFailedEn}));
+    EXPECT_FALSE(D().Slots[k].Disabled);  // it may be tried again
+  }
   EXPECT_FALSE(QuitRequested);
   EXPECT_EQ(GameState, 2);
   EXPECT_EQ(D().Submenu, 2);
   EXPECT_EQ(ReadFile("data/save-kept/save4.sav"), old);
-  EXPECT_NE(LogText().find("save4.sav"), std::string::npos);
+  const std::string log = LogText();
+  EXPECT_NE(log.find("save1.sav"), std::string::npos);
+  EXPECT_NE(log.find("save4.sav"), std::string::npos);
+
+  // Opened again, the list shows the files as they are.
+  fs::remove("data/save");
+  fs::rename("data/save-kept", "data/save");
+  Click(kSaveX, kSaveY);
+  EXPECT_EQ(D().Slots[1].Name, (TLangText{kFreeCz, kFreeEn}));
+  EXPECT_EQ(D().Slots[4].Name, (TLangText{"Druha mise", "Druha mise"}));
 }
 
 TEST_F(MainMenuTest, SharedEdgesTriggerBothItems) {

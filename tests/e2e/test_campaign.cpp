@@ -1,8 +1,11 @@
+#include "Archive.h"
+#include "Device.h"
 #include "E2E.h"
 #include "SaveGame.h"
 
 using e2e::ClickAt;
 using e2e::GameRun;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -185,4 +188,55 @@ TEST_F(GameRun, LanguageFlagsSwitchTheMenuTexts) {
   EXPECT_EQ(Dump("cz.txt")["Language"], "1");
   // The two frames differ where the menu texts stand.
   EXPECT_NE(File("en.png"), File("cz.png"));
+}
+
+TEST_F(GameRun, AutosaveThatCannotBeWrittenIsLoggedAndTheGameGoesOn) {
+  // A plain file stands where the save folder should be.
+  fs::remove_all(dir_ / "data" / "save");
+  { std::ofstream(dir_ / "data" / "save") << "not a folder"; }
+  int f = 5;
+  std::string script = StartFirstMission(f);
+  script += std::to_string(f) + " tap 199\n";  // cheat: mission won
+  script += std::to_string(f + 4) + " dump end.txt\n" + std::to_string(f + 5) + " quit\n";
+  ASSERT_EQ(Run(script, "-cheat"), 0) << File("stderr.txt");
+  auto d = Dump("end.txt");
+  EXPECT_EQ(d["Screen"], "6");
+  EXPECT_EQ(d["CurrentMission"], "2");
+  EXPECT_EQ(File("data/save"), "not a folder");
+  const std::string log = File("logfile.txt");
+  EXPECT_NE(log.find("./data/save/save10.sav"), std::string::npos) << log;
+  EXPECT_NE(log.find("Shrnut\xED"), std::string::npos);
+}
+
+struct BrokenArchive {
+  const char* what;
+  bool missing;  // no file at all
+  size_t keep;   // else the first bytes of the real one
+};
+
+TEST_F(GameRun, FailedStartShutsDownInOrderWithTheErrorText) {
+  const std::string whole = File("database.vtdb");
+  ASSERT_GT(whole.size(), 4096u);
+  const BrokenArchive cases[] = {
+      {"missing", true, 0},
+      {"truncated in its records", false, whole.size() / 2},
+      {"truncated in its header", false, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_ / "database.vtdb");
+    fs::remove(dir_ / "logfile.txt");
+    if (!c.missing)
+      std::ofstream(dir_ / "database.vtdb", std::ios::binary) << whole.substr(0, c.keep);
+    plat::ArchiveReader archive;
+    const int code = archive.Open((dir_ / "database.vtdb").string());
+    ASSERT_NE(code, 0);
+
+    EXPECT_EQ(Run("1 quit\n"), 1) << File("stderr.txt");
+    EXPECT_EQ(File("stderr.txt"), "Korvatan: " + std::string(plat::DeviceErrorText(code)) + "\n");
+    const std::string log = File("logfile.txt");
+    EXPECT_EQ(log.find("audiomanager snad ok"), std::string::npos);
+    EXPECT_NE(log.find("Device Finalize OK"), std::string::npos) << log;
+    EXPECT_NE(log.find("Shrnut\xED"), std::string::npos) << log;
+  }
 }
