@@ -6,10 +6,7 @@
 #include "Data.h"
 #include "Files.h"
 #include "LogManager.h"
-#if __has_include("PlayerShip.h")
 #include "PlayerShip.h"
-#define KORVATAN_HAVE_PLAYERSHIP 1
-#endif
 
 namespace {
 
@@ -106,7 +103,6 @@ bool SaveGame(const std::string& fileName) {
   RSaveGame rec;
   rec.Mission = CurrentMission;
   rec.MapName = LangText(CurrentMap.Name, Language).substr(0, kSaveNameCapacity);
-#ifdef KORVATAN_HAVE_PLAYERSHIP
   if (PlayerShip) {
     const TPlayerShip& p = *PlayerShip;
     rec.CampaignRound = p.CampaignRound;
@@ -120,7 +116,6 @@ bool SaveGame(const std::string& fileName) {
     rec.PrimaryKind = p.PrimaryKind;
     rec.SecondaryKind = p.SecondaryKind;
   }
-#endif
   SaveBytes bytes = EncodeSaveRecord(rec);
   std::string folder = FolderOf(fileName);
   if (!folder.empty() && !plat::FolderExists(folder) && !plat::CreateFolder(folder)) {
@@ -153,7 +148,6 @@ bool LoadGame(const std::string& fileName) {
     WriteLog("Save file unreadable: " + fileName);
     return false;
   }
-#ifdef KORVATAN_HAVE_PLAYERSHIP
   if (PlayerShip) {
     TPlayerShip& p = *PlayerShip;
     p.Money = rec.Money;
@@ -168,7 +162,6 @@ bool LoadGame(const std::string& fileName) {
     p.NextMission = rec.NextMission;
     for (int i = 1; i <= MaxUpgradeTypes; ++i) p.Upgrades[i] = rec.Progress >= UpgradeTypes[i].Tech;
   }
-#endif
   CurrentMission = rec.Mission;
   return true;
 }

@@ -225,8 +225,6 @@ void LoadShipType(plat::ImageList& images, const std::string& folderPath, int32_
     auto* t = new TTurret(Prototypes, plat::Point2{0, 0});
     p->Turrets.Attach(i, t);
     std::string s = "Turret" + std::to_string(i);
-    if (!images.Find(name + "_turret" + std::to_string(i)))
-      WriteLog(folderPath + "turret" + std::to_string(i) + ".tga: turret without picture");
     if (!ini.SectionExists(s)) continue;
     RTurretMount& m = p->Turrets[i];
     m.PosX = ini.ReadInteger(s, "posx", 0);

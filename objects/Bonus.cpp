@@ -65,8 +65,8 @@ void TBonus::OnCollide(TPreObjekt* Other) {
   if (Dead) return;
   if (Other->CollisionClass == 2) {
     const double d = std::min(Other->HP, HP);
-    // A body with nothing left to take neither wears the bonus down nor is healed by it.
-    if (d > 0) {
+    // A body left below zero neither wears the bonus down nor is healed by it.
+    if (!(d < 0)) {
       HP -= d;
       Other->Hit(d);
     }

@@ -91,8 +91,8 @@ void TEnemy::OnCollide(TPreObjekt* Other) {
     Hit(1000);
   } else if (CollisionClass == 2 && Other->CollisionClass == 2) {
     const double d = std::min(HP, Other->HP);
-    // A partner (or this unit) with nothing left to take: no negative damage, no healing.
-    if (!(d > 0)) return;
+    // A partner left below zero by an earlier contact: no negative damage, no healing.
+    if (d < 0) return;
     Hit(d);
     Other->Hit(d);
   }

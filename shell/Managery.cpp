@@ -17,15 +17,6 @@ void DeleteList(TManager*& list) {
   list = nullptr;
 }
 
-// The emplacement as a list member (nullptr while the game objects are built without it).
-TPreObjekt* ShipObject() {
-#if __has_include("PlayerShip.h")
-  return PlayerShip;
-#else
-  return nullptr;
-#endif
-}
-
 }  // namespace
 
 void CreateObjectLists(plat::Canvas* canvas, plat::ImageList* images,
@@ -94,7 +85,7 @@ void Managery_Kolize(TPreObjekt* ship) {
 }
 
 void Managery_ProvedKolize() {
-  Managery_Kolize(ShipObject());
+  Managery_Kolize(PlayerShip);
 }
 
 void Managery_ProvedUpdate() {

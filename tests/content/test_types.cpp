@@ -313,14 +313,15 @@ TEST_F(TypesTest, KeysMissingFromPresentUnitSectionsTakeTheirDefaults) {
 TEST_F(TypesTest, LogLinesOfAUnitTypeAndTheScan) {
   Tga("data/ships/1/rov.tga", 16, 16);
   Tga("data/ships/1/anim1.tga", 16, 16);
-  Tga("data/ships/1/turret2.tga", 16, 16);
-  WriteFile("data/ships/1/info.ini", "[Ship]\nName=Gull\n");
+  Tga("data/ships/1/turret3.tga", 16, 16);
+  // Turrets 1 (with its section) and 2 (without) have no picture: nothing is logged for them.
+  WriteFile("data/ships/1/info.ini", "[Ship]\nName=Gull\n[Turret1]\nposx=3\n");
   LoadShipTypeFolders(images_);
+  ASSERT_EQ(ShipTypes[1]->TurretCount, 3);
   std::vector<std::string> expected;
   for (int i = 1; i <= 8; ++i)
     expected.push_back("./data/ships/1/anim" + std::to_string(i) + ".tga");
-  expected.push_back("Gull_turret2");
-  expected.push_back("./data/ships/1/turret1.tga: turret without picture");
+  expected.push_back("Gull_turret3");
   expected.push_back("1 ShipTypesCount");
   EXPECT_EQ(LogLines(), expected);
 }

@@ -8,18 +8,37 @@ using AuditBonus = UnitWorld;
 
 TEST_F(AuditBonus, BodyWithNothingLeftNeitherHealsTheBonusNorIsHealed) {
   MakeEmplacement();
-  for (double left : {0.0, -930.0}) {
-    SCOPED_TRACE(left);
+  // At 0 the body still takes a hit of 0; below 0 it would be healed, so it takes none.
+  struct Case {
+    double left;
+    std::vector<double> damage;
+  };
+  const Case cases[] = {{0.0, {0.0}}, {-930.0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
     auto* b = new TBonus(&enemies, {500, 300}, 1);
-    auto* body = new shotworld::Dummy(&neutral, {0, 0}, left);
+    auto* body = new shotworld::Dummy(&neutral, {0, 0}, c.left);
     b->OnCollide(body);
     EXPECT_DOUBLE_EQ(b->HP, 70);
     EXPECT_FALSE(b->Dead);
-    EXPECT_EQ(body->hits, 0);
-    EXPECT_DOUBLE_EQ(body->HP, left);
+    EXPECT_EQ(body->damage, c.damage);
+    EXPECT_DOUBLE_EQ(body->HP, c.left);
     b->Free();
     body->Free();
   }
+}
+
+TEST_F(AuditBonus, LiveUnitWithoutHitPointsDiesAtTheBonusesContact) {
+  TPlayerShip* ship = MakeEmplacement();
+  auto* b = new TBonus(&enemies, {500, 300}, 1);
+  auto* unit = MakeUnit(friendly, {480, 280}, 0);
+  ASSERT_FALSE(unit->Dead);
+  b->OnCollide(unit);
+  EXPECT_TRUE(unit->Dead);
+  EXPECT_DOUBLE_EQ(unit->HP, 0);
+  EXPECT_DOUBLE_EQ(b->HP, 70);
+  EXPECT_FALSE(b->Dead);
+  EXPECT_EQ(ship->PickupMoney, 0);
 }
 
 TEST_F(AuditBonus, KamikazeContactLeavesTheBonusWornDown) {

@@ -261,7 +261,9 @@ TEST_F(EnemyTest, RammingTakesTheWeakerOnesHitPointsInBothHandlerOrders) {
   struct Case {
     double a, b, aLeft, bLeft;
   };
-  const Case cases[] = {{30, 50, 0, 20}, {50, 30, 20, 0}, {40, 40, 0, 0}};
+  // A live unit without hit points takes a hit of 0 and dies; its partner loses nothing.
+  const Case cases[] = {{30, 50, 0, 20}, {50, 30, 20, 0}, {40, 40, 0, 0},
+                        {0, 50, 0, 50},  {50, 0, 50, 0},  {0, 0, 0, 0}};
   for (const Case& c : cases) {
     for (int order = 0; order < 2; ++order) {
       SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b << " order " << order);
