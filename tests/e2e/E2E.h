@@ -39,7 +39,7 @@ class GameRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(GameFolder() / "database.vtdb") || !fs::exists(Program()))
-      GTEST_SKIP() << "the game folder or the program is not built";
+      FAIL() << "the game folder or the program is not built";
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() / ("korvatan-e2e-" + std::string(info->test_suite_name()) +
                                         "-" + info->name() + "-" + std::to_string(::getpid()));

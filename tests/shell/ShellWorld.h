@@ -248,7 +248,7 @@ class FormWorld : public TempFolderTest {
 
   void SetUp() override {
     if (!fs::exists(GameFolder() / "database.vtdb"))
-      GTEST_SKIP() << "the generated game folder is missing";
+      FAIL() << "the generated game folder is missing: build the gamedata target";
     EnterTempFolder();
     fs::copy(GameFolder(), dir_, fs::copy_options::recursive);
     Prepare();

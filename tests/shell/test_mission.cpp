@@ -289,7 +289,7 @@ TEST_F(ExceptionTest, ProgramEndsWithAFailureStatusOnABrokenDataFile) {
   const fs::path game = fs::path(KORVATAN_BINARY_DIR) / "game";
   const fs::path program = fs::path(KORVATAN_BINARY_DIR) / "korvatan";
   if (!fs::exists(game / "database.vtdb") || !fs::exists(program))
-    GTEST_SKIP() << "the game folder or the program is not built";
+    FAIL() << "the game folder or the program is not built";
   fs::copy(game, dir_, fs::copy_options::recursive);
   {
     std::ofstream ini(dir_ / "data/projectiles/1/info.ini", std::ios::app);
