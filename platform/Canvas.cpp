@@ -200,12 +200,13 @@ void Canvas::DrawEx(const Image* img, int pattern, float x, float y, float scale
   if (!Drawable(img) || !device_ || !device_->renderer) return;
   int sx, sy, sw, sh;
   img->PatternRect(pattern, sx, sy, sw, sh);
-  // NaN and sizes past the 32-bit range round to INT32_MIN: nothing is drawn.
-  const int w = Round(double(float(sw) * scale)), h = Round(double(float(sh) * scale));
+  // The exact products, rounded once; NaN and sizes past the 32-bit range round to INT32_MIN
+  // and draw nothing.
+  const int w = Round(double(sw) * double(scale)), h = Round(double(sh) * double(scale));
   if (w <= 0 || h <= 0) return;
   int x0 = Px(x), y0 = Px(y);
-  // Scaled (filtered), mirrored without a mirror texture, or far off or huge (the blitter
-  // works on the whole rectangle): as a quad.
+  // Scaled (filtered), far off (the blitter works on the whole rectangle), or mirrored without
+  // a mirror texture: as a quad.
   constexpr int kBlitLimit = 8192;
   bool blit = w == sw && h == sh && std::abs(x0) <= kBlitLimit && std::abs(y0) <= kBlitLimit;
   void* mirror = mirrored && blit ? MirrorTexture(img) : nullptr;
