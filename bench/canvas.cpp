@@ -1,5 +1,7 @@
 // One frame on the headless software renderer: a full-screen backdrop of 256 x 256 patterns,
-// 200 alpha-blended sprites (a quarter of them with a colour) and 2,000 additive particles.
+// 200 alpha-blended sprites (a quarter of them with a colour) and 2,000 additive particles,
+// turned (filtered). Apart: the particles unturned (straight copies, nearest texel) and the
+// sprites scaled by 1.5 (filtered).
 #include "Canvas.h"
 
 #include <benchmark/benchmark.h>
@@ -77,13 +79,23 @@ void BM_Frame(benchmark::State& state) {
         for (size_t i = 0; i < particle.size(); ++i)
           canvas.DrawRot(particles, int(i % 4), particle[i].x, particle[i].y, particle[i].angle, 1,
                          particle[i].color, plat::fxAdd);
+      if (parts & 8)
+        for (size_t i = 0; i < particle.size(); ++i)
+          canvas.DrawRot(particles, int(i % 4), particle[i].x, particle[i].y, 0, 1,
+                         particle[i].color, plat::fxAdd);
+      if (parts & 16)
+        for (size_t i = 0; i < sprite.size(); ++i)
+          canvas.DrawEx(sprites, int(i % 4), sprite[i].x, sprite[i].y, 1.5f, sprite[i].color,
+                        i % 8 == 1,
+                        sprite[i].color == 0xFFFFFFFF ? plat::fxBlend : plat::fxBlendMul);
       device.EndScene();
       device.Present();
     }
   }
   device.Finalize();
 }
-// 7: the whole frame; 1 backdrop, 2 sprites, 4 particles alone.
-BENCHMARK(BM_Frame)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+// 7: the whole frame; 1 backdrop, 2 sprites, 4 particles alone; 8 unturned particles, 16
+// scaled sprites.
+BENCHMARK(BM_Frame)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace

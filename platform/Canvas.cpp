@@ -8,6 +8,7 @@
 
 #include "Device.h"
 #include "Images.h"
+#include "Numbers.h"
 #include "SdlBackend.h"
 
 namespace plat {
@@ -33,6 +34,26 @@ void SetTextureMode(SDL_Texture* tex, SDL_BlendMode mode) {
   if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
+// Bilinear or nearest sampling for the texture's next draws; the draws already queued are
+// sent first, with the sampling they were given.
+void SetSampling(SDL_Renderer* r, SDL_Texture* tex, bool filtered) {
+  const SDL_ScaleMode want = filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_ScaleMode now;
+  if (SDL_GetTextureScaleMode(tex, &now) == 0 && now == want) return;
+  SDL_RenderFlush(r);
+  SDL_SetTextureScaleMode(tex, want);
+}
+
+// The quad shows a source rectangle of sw x sh texels at size 1 along the screen's axes
+// (mirrored or flipped at most), so every pixel takes one texel as it is.
+bool StraightCopy(const Point2 q[4], float sw, float sh) {
+  constexpr float kEps = 1e-3f;
+  auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };  // false for NaN
+  return same(q[1].y, q[0].y) && same(q[3].x, q[0].x) && same(q[2].x, q[1].x) &&
+         same(q[2].y, q[3].y) && same(std::fabs(q[1].x - q[0].x), sw) &&
+         same(std::fabs(q[3].y - q[0].y), sh);
+}
+
 }  // namespace
 
 // Consecutive quads sharing a texture and a blend mode go to the renderer in one call.
@@ -43,6 +64,7 @@ struct Canvas::Batch {
   void* white = nullptr;
   void* texture = nullptr;
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  bool filtered = false;
   std::vector<SDL_Vertex> verts;
   std::vector<int> indices;
 };
@@ -70,8 +92,9 @@ void Canvas::Flush() {
     if (screen && sdl::TextureSource(tex, pic, dropAlpha)) {
       // Headless: draw the quads ourselves once the renderer's queue has reached the screen.
       SDL_RenderFlush(r);
-      sdl::RasterQuads(screen, *pic, dropAlpha, b.mode, b.verts.data(), b.verts.size());
+      sdl::RasterQuads(screen, *pic, dropAlpha, b.mode, b.filtered, b.verts.data(), b.verts.size());
     } else {
+      SetSampling(r, tex, b.filtered);
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex, 255);
       SetTextureMode(tex, b.mode);
@@ -84,7 +107,8 @@ void Canvas::Flush() {
 }
 
 void Canvas::Geometry(void* texture, bool opaqueTexture, int effect, const Point2 corners[4],
-                      const Color colors[4], float u0, float v0, float u1, float v1) {
+                      const Color colors[4], float u0, float v0, float u1, float v1,
+                      bool filtered) {
   if (!device_ || !device_->renderer) return;
   sdl::Effect e = sdl::DecodeEffect(effect);
   bool untextured = !texture;
@@ -96,6 +120,7 @@ void Canvas::Geometry(void* texture, bool opaqueTexture, int effect, const Point
     if (!texture) return;
     u0 = v0 = 0;
     u1 = v1 = 1;
+    filtered = false;
   }
   SDL_Color c[4];
   bool opaque = !texture || opaqueTexture;
@@ -105,9 +130,11 @@ void Canvas::Geometry(void* texture, bool opaqueTexture, int effect, const Point
   }
   SDL_BlendMode mode = sdl::BlendModeFor(e, opaque);
   Batch& b = *batch_;
-  if (!b.verts.empty() && (b.texture != texture || b.mode != mode)) Flush();
+  if (!b.verts.empty() && (b.texture != texture || b.mode != mode || b.filtered != filtered))
+    Flush();
   b.texture = texture;
   b.mode = mode;
+  b.filtered = filtered;
   const float u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
   int base = int(b.verts.size());
   for (int i = 0; i < 4; ++i)
@@ -122,7 +149,28 @@ void Canvas::Rect(int x0, int y0, int x1, int y1, const Color colors[4], int eff
                        {float(x1), float(y0)},
                        {float(x1), float(y1)},
                        {float(x0), float(y1)}};
-  Geometry(nullptr, true, effect, q, colors, 0, 0, 1, 1);
+  Geometry(nullptr, true, effect, q, colors, 0, 0, 1, 1, false);
+}
+
+void Canvas::Textured(void* texture, int texW, int texH, bool opaque, float sx, float sy, float sw,
+                      float sh, bool mirrored, const Point2 corners[4], const Color colors[4],
+                      int effect) {
+  float l = sx, t = sy, r = sx + sw, b = sy + sh;
+  const bool filtered =
+      device_ && device_->settings.antialiasedTextures && !StraightCopy(corners, sw, sh);
+  if (filtered) {
+    // The filter reaches half a texel around its point: keep the edges' points half a texel
+    // inside, off the neighbouring patterns.
+    const float ix = std::min(0.5f, sw / 2), iy = std::min(0.5f, sh / 2);
+    l += ix;
+    r -= ix;
+    t += iy;
+    b -= iy;
+  }
+  float ul = l / float(texW), ur = r / float(texW);
+  if (mirrored) std::swap(ul, ur);
+  Geometry(texture, opaque, effect, corners, colors, ul, t / float(texH), ur, b / float(texH),
+           filtered);
 }
 
 void Canvas::Draw(const Image* img, int pattern, float x, float y, int effect) {
@@ -152,13 +200,15 @@ void Canvas::DrawEx(const Image* img, int pattern, float x, float y, float scale
   if (!Drawable(img) || !device_ || !device_->renderer) return;
   int sx, sy, sw, sh;
   img->PatternRect(pattern, sx, sy, sw, sh);
-  int w = Px(float(sw) * scale), h = Px(float(sh) * scale);
+  // The exact products, rounded once; NaN and sizes past the 32-bit range round to INT32_MIN
+  // and draw nothing.
+  const int w = Round(double(sw) * double(scale)), h = Round(double(sh) * double(scale));
   if (w <= 0 || h <= 0) return;
   int x0 = Px(x), y0 = Px(y);
-  // Mirrored, or far off or huge (the blitter works on the whole rectangle): as a quad.
+  // Scaled (filtered), far off (the blitter works on the whole rectangle), or mirrored without
+  // a mirror texture: as a quad.
   constexpr int kBlitLimit = 8192;
-  bool blit = w <= kBlitLimit && h <= kBlitLimit && std::abs(x0) <= kBlitLimit &&
-              std::abs(y0) <= kBlitLimit;
+  bool blit = w == sw && h == sh && std::abs(x0) <= kBlitLimit && std::abs(y0) <= kBlitLimit;
   void* mirror = mirrored && blit ? MirrorTexture(img) : nullptr;
   if ((mirrored && !mirror) || !blit) {
     const Point2 q[4] = {{float(x0), float(y0)},
@@ -166,11 +216,8 @@ void Canvas::DrawEx(const Image* img, int pattern, float x, float y, float scale
                          {float(x0) + float(w), float(y0) + float(h)},
                          {float(x0), float(y0) + float(h)}};
     const Color c[4] = {color, color, color, color};
-    float tw = float(img->Width()), th = float(img->Height());
-    float ul = float(sx) / tw, ur = float(sx + sw) / tw;
-    if (mirrored) std::swap(ul, ur);
-    Geometry(img->texture, img->Opaque(), effect, q, c, ul, float(sy) / th, ur,
-             float(sy + sh) / th);
+    Textured(img->texture, img->Width(), img->Height(), img->Opaque(), float(sx), float(sy),
+             float(sw), float(sh), mirrored, q, c, effect);
     return;
   }
   // Straight copies go through the renderer's blitter (the fast path).
@@ -182,8 +229,10 @@ void Canvas::DrawEx(const Image* img, int pattern, float x, float y, float scale
   SDL_SetTextureColorMod(tex, ColorR(c), ColorG(c), ColorB(c));
   SDL_SetTextureAlphaMod(tex, ColorA(c));
   SetTextureMode(tex, sdl::BlendModeFor(e, img->Opaque() && ColorA(c) == 255));
+  auto* r = static_cast<SDL_Renderer*>(device_->renderer);
+  SetSampling(r, tex, false);
   SDL_Rect src{sx, sy, sw, sh}, dst{x0, y0, w, h};
-  SDL_RenderCopy(static_cast<SDL_Renderer*>(device_->renderer), tex, &src, &dst);
+  SDL_RenderCopy(r, tex, &src, &dst);
 }
 
 void Canvas::DrawRot(const Image* img, int pattern, float x, float y, float angle, float scale,
@@ -195,9 +244,8 @@ void Canvas::DrawRot(const Image* img, int pattern, float x, float y, float angl
   Point2 q[4];
   TurnedCorners(x, y, -hw, -hh, hw, hh, angle, q);
   const Color c[4] = {color, color, color, color};
-  float tw = float(img->Width()), th = float(img->Height());
-  Geometry(img->texture, img->Opaque(), effect, q, c, float(sx) / tw, float(sy) / th,
-           float(sx + sw) / tw, float(sy + sh) / th);
+  Textured(img->texture, img->Width(), img->Height(), img->Opaque(), float(sx), float(sy),
+           float(sw), float(sh), false, q, c, effect);
 }
 
 void Canvas::DrawRotMirror(const Image* img, int pattern, float x, float y, float angle,
@@ -209,10 +257,9 @@ void Canvas::DrawRotMirror(const Image* img, int pattern, float x, float y, floa
   Point2 q[4];
   TurnedCorners(x, y, -hw, -hh, hw, hh, angle + kPi, q);
   const Color c[4] = {color, color, color, color};
-  float tw = float(img->Width()), th = float(img->Height());
   // Flipped left to right in the picture, then turned.
-  Geometry(img->texture, img->Opaque(), effect, q, c, float(sx + sw) / tw, float(sy) / th,
-           float(sx) / tw, float(sy + sh) / th);
+  Textured(img->texture, img->Width(), img->Height(), img->Opaque(), float(sx), float(sy),
+           float(sw), float(sh), true, q, c, effect);
 }
 
 void Canvas::DrawQuad(const Image* img, int pattern, const Point2 corners[4], const Color colors[4],
@@ -220,21 +267,19 @@ void Canvas::DrawQuad(const Image* img, int pattern, const Point2 corners[4], co
   if (!Drawable(img)) return;
   int sx, sy, sw, sh;
   img->PatternRect(pattern, sx, sy, sw, sh);
-  float tw = float(img->Width()), th = float(img->Height());
-  Geometry(img->texture, img->Opaque(), effect, corners, colors, float(sx) / tw, float(sy) / th,
-           float(sx + sw) / tw, float(sy + sh) / th);
+  Textured(img->texture, img->Width(), img->Height(), img->Opaque(), float(sx), float(sy),
+           float(sw), float(sh), false, corners, colors, effect);
 }
 
 void Canvas::DrawTexturedQuad(void* texture, int texW, int texH, bool opaque, float sx, float sy,
                               float sw, float sh, const Point2 corners[4], const Color colors[4],
                               int effect) {
   if (!texture || texW <= 0 || texH <= 0) return;
-  Geometry(texture, opaque, effect, corners, colors, sx / float(texW), sy / float(texH),
-           (sx + sw) / float(texW), (sy + sh) / float(texH));
+  Textured(texture, texW, texH, opaque, sx, sy, sw, sh, false, corners, colors, effect);
 }
 
 void Canvas::FillQuad(const Point2 corners[4], const Color colors[4], int effect) {
-  Geometry(nullptr, true, effect, corners, colors, 0, 0, 1, 1);
+  Geometry(nullptr, true, effect, corners, colors, 0, 0, 1, 1, false);
 }
 
 void Canvas::FillRect(float x, float y, float w, float h, Color color, int effect) {

@@ -29,7 +29,8 @@ class Canvas {
 
   // Pattern p with its top-left corner at (x, y), in white.
   void Draw(const Image* img, int pattern, float x, float y, int effect);
-  // The same scaled by s (the drawn size rounded), with a colour, optionally mirrored.
+  // The same scaled by s (the drawn size rounded, ties to even), with a colour, optionally
+  // mirrored.
   void DrawEx(const Image* img, int pattern, float x, float y, float scale, Color color,
               bool mirrored, int effect);
   // Pattern p centred on (x, y), scaled and turned clockwise by angle (radians).
@@ -61,7 +62,12 @@ class Canvas {
  private:
   struct Batch;
   void Geometry(void* texture, bool opaqueTexture, int effect, const Point2 corners[4],
-                const Color colors[4], float u0, float v0, float u1, float v1);
+                const Color colors[4], float u0, float v0, float u1, float v1, bool filtered);
+  // Source rectangle (sx, sy, sw, sh) of a texture over a quad, mirrored left to right or not;
+  // filtered unless the quad shows it at size 1 along the screen's axes.
+  void Textured(void* texture, int texW, int texH, bool opaque, float sx, float sy, float sw,
+                float sh, bool mirrored, const Point2 corners[4], const Color colors[4],
+                int effect);
   void Rect(int x0, int y0, int x1, int y1, const Color colors[4], int effect);
   void* MirrorTexture(const Image* img);
   Device* device_;

@@ -16,6 +16,8 @@ struct DeviceSettings {
   bool windowed = false;
   bool vsync = false;
   bool headless = false;
+  // Pictures drawn scaled or turned are filtered (bilinear); straight copies at size 1 never.
+  bool antialiasedTextures = true;
   std::string caption = "Korvatan";
 };
 

@@ -114,6 +114,106 @@ inline __m128i Div255x8(__m128i v) {
   return _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_set1_epi16(257));
 }
 
+// Integer lanes: the larger and the smaller of a and b (SSE2 has no such instruction).
+inline __m128i MaxInt(__m128i a, __m128i b) {
+  const __m128i more = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(more, a), _mm_andnot_si128(more, b));
+}
+inline __m128i MinInt(__m128i a, __m128i b) {
+  const __m128i more = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(more, b), _mm_andnot_si128(more, a));
+}
+
+// Filtering: a point (u, v) in 16.16 texels takes the four texels around (u - 1/2, v - 1/2),
+// each kept inside the quad's source rectangle, and the 7-bit fractions fx, fy of that point
+// past the first. Each channel is blended across, then down, rounding halves up:
+//   h = c0 * 128 + (c1 - c0) * fx (top and bottom row), m = h0 + round((h1 - h0) * fy / 128),
+//   value = round(m / 128).
+// Exact on texel centres; lerps of equal texels give that texel.
+inline uint32_t FilteredTexel(const Texture& tex, int32_t u, int32_t v) {
+  const int32_t su = u - 0x8000, sv = v - 0x8000;
+  const int32_t fx = (su >> 9) & 0x7F, fy = (sv >> 9) & 0x7F;
+  const size_t x0 = size_t(std::clamp(su >> 16, tex.lo_x, tex.hi_x));
+  const size_t x1 = size_t(std::clamp((su >> 16) + 1, tex.lo_x, tex.hi_x));
+  const size_t y0 = size_t(std::clamp(sv >> 16, tex.lo_y, tex.hi_y)) * size_t(tex.w);
+  const size_t y1 = size_t(std::clamp((sv >> 16) + 1, tex.lo_y, tex.hi_y)) * size_t(tex.w);
+  const uint32_t t00 = Texel(tex.px, y0 + x0), t10 = Texel(tex.px, y0 + x1);
+  const uint32_t t01 = Texel(tex.px, y1 + x0), t11 = Texel(tex.px, y1 + x1);
+  uint32_t out = 0;
+  for (int s = 0; s < 32; s += 8) {
+    const int32_t c00 = int32_t((t00 >> s) & 0xFF), c10 = int32_t((t10 >> s) & 0xFF);
+    const int32_t c01 = int32_t((t01 >> s) & 0xFF), c11 = int32_t((t11 >> s) & 0xFF);
+    const int32_t h0 = c00 * 128 + (c10 - c00) * fx, h1 = c01 * 128 + (c11 - c01) * fx;
+    const int32_t m = h0 + (((h1 - h0) * fy + 64) >> 7);
+    out |= uint32_t((m + 64) >> 7) << s;
+  }
+  return out;
+}
+
+// The source rectangle and the picture's row length, for four or eight lanes.
+struct Bounds4 {
+  __m128i lox, hix, loy, hiy, rowStep;
+  explicit Bounds4(const Texture& tex)
+      : lox(_mm_set1_epi32(tex.lo_x)),
+        hix(_mm_set1_epi32(tex.hi_x)),
+        loy(_mm_set1_epi32(tex.lo_y)),
+        hiy(_mm_set1_epi32(tex.hi_y)),
+        rowStep(_mm_set1_epi32(int(uint32_t(tex.w) << 16 | 1u))) {}
+};
+
+// Four pixels of FilteredTexel at once (the picture is small: texel numbers from 16-bit
+// halves). The lanes' coordinates may lie anywhere: the texels are always kept inside.
+inline __m128i FilteredFour(__m128i u, __m128i v, const Texture& tex, const Bounds4& b) {
+  const __m128i su = _mm_sub_epi32(u, _mm_set1_epi32(0x8000));
+  const __m128i sv = _mm_sub_epi32(v, _mm_set1_epi32(0x8000));
+  const __m128i one = _mm_set1_epi32(1), f7 = _mm_set1_epi32(0x7F);
+  const __m128i x = _mm_srai_epi32(su, 16), y = _mm_srai_epi32(sv, 16);
+  const __m128i x0 = MinInt(MaxInt(x, b.lox), b.hix);
+  const __m128i x1 = MinInt(MaxInt(_mm_add_epi32(x, one), b.lox), b.hix);
+  const __m128i y0 = _mm_slli_epi32(MinInt(MaxInt(y, b.loy), b.hiy), 16);
+  const __m128i y1 = _mm_slli_epi32(MinInt(MaxInt(_mm_add_epi32(y, one), b.loy), b.hiy), 16);
+  alignas(16) int32_t at[4][4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at[0]),
+                  _mm_madd_epi16(_mm_or_si128(x0, y0), b.rowStep));
+  _mm_store_si128(reinterpret_cast<__m128i*>(at[1]),
+                  _mm_madd_epi16(_mm_or_si128(x1, y0), b.rowStep));
+  _mm_store_si128(reinterpret_cast<__m128i*>(at[2]),
+                  _mm_madd_epi16(_mm_or_si128(x0, y1), b.rowStep));
+  _mm_store_si128(reinterpret_cast<__m128i*>(at[3]),
+                  _mm_madd_epi16(_mm_or_si128(x1, y1), b.rowStep));
+  __m128i t[4];
+  for (int k = 0; k < 4; ++k)
+    t[k] =
+        _mm_setr_epi32(int(Texel(tex.px, size_t(at[k][0]))), int(Texel(tex.px, size_t(at[k][1]))),
+                       int(Texel(tex.px, size_t(at[k][2]))), int(Texel(tex.px, size_t(at[k][3]))));
+  // fx in both words of each lane; (128 - fy, fy) as the word pair of each lane.
+  const __m128i fx = _mm_and_si128(_mm_srli_epi32(su, 9), f7);
+  const __m128i fy = _mm_and_si128(_mm_srli_epi32(sv, 9), f7);
+  const __m128i fxw = _mm_or_si128(fx, _mm_slli_epi32(fx, 16));
+  const __m128i wy = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), fy), _mm_slli_epi32(fy, 16));
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi32(64);
+  auto across = [](__m128i c0, __m128i c1, __m128i f) {
+    return _mm_add_epi16(_mm_slli_epi16(c0, 7), _mm_mullo_epi16(_mm_sub_epi16(c1, c0), f));
+  };
+  // Down: (h0 (128 - fy) + h1 fy) as one multiply-add of the word pairs (h0, h1).
+  auto down = [&](__m128i h0, __m128i h1, __m128i w0, __m128i w1) {
+    const __m128i p0 = _mm_madd_epi16(_mm_unpacklo_epi16(h0, h1), w0);
+    const __m128i p1 = _mm_madd_epi16(_mm_unpackhi_epi16(h0, h1), w1);
+    auto value = [&](__m128i p) {
+      return _mm_srli_epi32(_mm_add_epi32(_mm_srli_epi32(_mm_add_epi32(p, round), 7), round), 7);
+    };
+    return _mm_packs_epi32(value(p0), value(p1));
+  };
+  const __m128i f01 = _mm_unpacklo_epi32(fxw, fxw), f23 = _mm_unpackhi_epi32(fxw, fxw);
+  const __m128i lo = down(across(_mm_unpacklo_epi8(t[0], zero), _mm_unpacklo_epi8(t[1], zero), f01),
+                          across(_mm_unpacklo_epi8(t[2], zero), _mm_unpacklo_epi8(t[3], zero), f01),
+                          _mm_shuffle_epi32(wy, 0x00), _mm_shuffle_epi32(wy, 0x55));
+  const __m128i hi = down(across(_mm_unpackhi_epi8(t[0], zero), _mm_unpackhi_epi8(t[1], zero), f23),
+                          across(_mm_unpackhi_epi8(t[2], zero), _mm_unpackhi_epi8(t[3], zero), f23),
+                          _mm_shuffle_epi32(wy, 0xAA), _mm_shuffle_epi32(wy, 0xFF));
+  return _mm_packus_epi16(lo, hi);
+}
+
 // Four pixels of a uniformly tinted span at once, the same bytes as four TintedPixel calls.
 // Each pixel is split into two pairs of 16-bit words in the screen's order: (B, R) and (G, A).
 template <SDL_BlendMode M, bool White>
@@ -180,6 +280,55 @@ KORVATAN_AVX2 __m256i TexelIndex8(__m256i u, __m256i v, __m256i rowStep) {
                            rowStep);
 }
 
+// The texels at (x | y << 16) of each lane (clamped, inside the picture).
+KORVATAN_AVX2 __m256i GatherAt(const int* texels, __m256i x, __m256i y16, __m256i rowStep) {
+  return _mm256_i32gather_epi32(texels, _mm256_madd_epi16(_mm256_or_si256(x, y16), rowStep), 4);
+}
+
+// One byte of each 16-bit word filtered: across by fx (both words), then down by fy * 256.
+KORVATAN_AVX2 __m256i FilterWords(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fxw,
+                                  __m256i fyw) {
+  const __m256i h0 = _mm256_add_epi16(_mm256_slli_epi16(c00, 7),
+                                      _mm256_mullo_epi16(_mm256_sub_epi16(c10, c00), fxw));
+  const __m256i h1 = _mm256_add_epi16(_mm256_slli_epi16(c01, 7),
+                                      _mm256_mullo_epi16(_mm256_sub_epi16(c11, c01), fxw));
+  // The rounded multiply ((d fy 256 + 2^14) >> 15) is round(d fy / 128).
+  const __m256i m = _mm256_add_epi16(h0, _mm256_mulhrs_epi16(_mm256_sub_epi16(h1, h0), fyw));
+  return _mm256_srli_epi16(_mm256_add_epi16(m, _mm256_set1_epi16(64)), 7);
+}
+
+// Eight pixels of FilteredTexel at once: the texels gathered by clamped index (always inside
+// the picture), both rows blended across by fx and then down by fy, the even bytes (R, B) and
+// the odd ones (G, A) of each texel in separate 16-bit words.
+KORVATAN_AVX2 __m256i FilteredEight(__m256i u, __m256i v, const int* texels, const Bounds4& b) {
+  const __m256i su = _mm256_sub_epi32(u, _mm256_set1_epi32(0x8000));
+  const __m256i sv = _mm256_sub_epi32(v, _mm256_set1_epi32(0x8000));
+  const __m256i one = _mm256_set1_epi32(1), f7 = _mm256_set1_epi32(0x7F);
+  const __m256i lox = _mm256_broadcastsi128_si256(b.lox), hix = _mm256_broadcastsi128_si256(b.hix);
+  const __m256i loy = _mm256_broadcastsi128_si256(b.loy), hiy = _mm256_broadcastsi128_si256(b.hiy);
+  const __m256i rowStep = _mm256_broadcastsi128_si256(b.rowStep);
+  const __m256i x = _mm256_srai_epi32(su, 16), y = _mm256_srai_epi32(sv, 16);
+  const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(x, lox), hix);
+  const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(x, one), lox), hix);
+  const __m256i y0 = _mm256_slli_epi32(_mm256_min_epi32(_mm256_max_epi32(y, loy), hiy), 16);
+  const __m256i y1 =
+      _mm256_slli_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(y, one), loy), hiy), 16);
+  const __m256i t00 = GatherAt(texels, x0, y0, rowStep), t10 = GatherAt(texels, x1, y0, rowStep);
+  const __m256i t01 = GatherAt(texels, x0, y1, rowStep), t11 = GatherAt(texels, x1, y1, rowStep);
+  const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(su, 9), f7);
+  const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(sv, 9), f7);
+  const __m256i fxw = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+  // fy * 256 in both words.
+  const __m256i fyw = _mm256_or_si256(_mm256_slli_epi32(fy, 8), _mm256_slli_epi32(fy, 24));
+  const __m256i lowBytes = _mm256_set1_epi16(0xFF);
+  const __m256i even =
+      FilterWords(_mm256_and_si256(t00, lowBytes), _mm256_and_si256(t10, lowBytes),
+                  _mm256_and_si256(t01, lowBytes), _mm256_and_si256(t11, lowBytes), fxw, fyw);
+  const __m256i odd = FilterWords(_mm256_srli_epi16(t00, 8), _mm256_srli_epi16(t10, 8),
+                                  _mm256_srli_epi16(t01, 8), _mm256_srli_epi16(t11, 8), fxw, fyw);
+  return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+}
+
 // The eight screen pixels dst after blending the texels t (R, G, B, A from the lowest byte)
 // tinted by c: the same steps as TintedFour on 256-bit lanes.
 template <SDL_BlendMode M, bool White>
@@ -222,8 +371,8 @@ KORVATAN_AVX2 __m256i TintedEight(__m256i t, __m256i dst, const Tint& c) {
 }
 
 // Pixels x to xIn (coordinates inside the source rectangle throughout) eight at a time, the
-// last few under a mask.
-template <SDL_BlendMode M, bool White>
+// last few under a mask; filtered (F) or at the nearest texel.
+template <SDL_BlendMode M, bool White, bool F>
 KORVATAN_AVX2 void TintedEights(uint32_t* row, int x, int xIn, uint32_t u, uint32_t v, uint32_t du,
                                 uint32_t dv, const Texture& tex, uint32_t alphaOr, const Tint& c) {
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -235,12 +384,18 @@ KORVATAN_AVX2 void TintedEights(uint32_t* row, int x, int xIn, uint32_t u, uint3
   const __m256i rowStep = _mm256_set1_epi32(int(uint32_t(tex.w) << 16 | 1u));
   const __m256i alpha8 = _mm256_set1_epi32(int(alphaOr));
   const int* texels = reinterpret_cast<const int*>(tex.px);
+  const Bounds4 bounds(tex);
   for (; x + 7 <= xIn; x += 8) {
-    const __m256i at = TexelIndex8(u8, v8, rowStep);
+    __m256i t;
+    if constexpr (F) {
+      t = _mm256_or_si256(FilteredEight(u8, v8, texels, bounds), alpha8);
+    } else {
+      const __m256i at = TexelIndex8(u8, v8, rowStep);
+      t = _mm256_or_si256(_mm256_i32gather_epi32(texels, at, 4), alpha8);
+    }
     u8 = _mm256_add_epi32(u8, du8);
     v8 = _mm256_add_epi32(v8, dv8);
     __m256i* d = reinterpret_cast<__m256i*>(row + x);
-    const __m256i t = _mm256_or_si256(_mm256_i32gather_epi32(texels, at, 4), alpha8);
     if constexpr (M == SDL_BLENDMODE_ADD || M == SDL_BLENDMODE_BLEND) {
       // Clear texels leave the screen as it is.
       if (_mm256_testz_si256(t, _mm256_set1_epi32(int(0xFF000000u)))) continue;
@@ -250,12 +405,16 @@ KORVATAN_AVX2 void TintedEights(uint32_t* row, int x, int xIn, uint32_t u, uint3
     _mm256_storeu_si256(d, TintedEight<M, White>(t, dst, c));
   }
   if (x > xIn) return;
-  // Lanes past xIn neither read a texel nor touch the screen.
+  // Lanes past xIn do not touch the screen (nor, unfiltered, read a texel; filtered texels
+  // are always inside the picture).
   const __m256i on = _mm256_cmpgt_epi32(_mm256_set1_epi32(xIn - x + 1), steps);
-  const __m256i t =
-      _mm256_or_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels,
-                                                  TexelIndex8(u8, v8, rowStep), on, 4),
-                      alpha8);
+  __m256i t;
+  if constexpr (F)
+    t = FilteredEight(u8, v8, texels, bounds);
+  else
+    t = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, TexelIndex8(u8, v8, rowStep),
+                                    on, 4);
+  t = _mm256_or_si256(t, alpha8);
   int* d = reinterpret_cast<int*>(row + x);
   _mm256_maskstore_epi32(d, on, TintedEight<M, White>(t, _mm256_maskload_epi32(d, on), c));
 }
@@ -300,7 +459,7 @@ inline int InsideEnd(const Run& r, const Texture& tex) {
 
 // Pixels x to the run's end, past the clamp: the exact coordinate of each step, kept inside
 // the source rectangle.
-template <SDL_BlendMode M, bool White>
+template <SDL_BlendMode M, bool White, bool F>
 __attribute__((always_inline)) inline void ClampedPixels(const Run& r, int x, const Texture& tex,
                                                          const Tint& c) {
   const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
@@ -309,7 +468,9 @@ __attribute__((always_inline)) inline void ClampedPixels(const Run& r, int x, co
   for (int64_t k = x - r.x0; x <= r.x1; ++x, ++k) {
     const int64_t uk = std::clamp(r.u + k * r.du, int64_t(ulo), int64_t(uhi));
     const int64_t vk = std::clamp(r.v + k * r.dv, int64_t(vlo), int64_t(vhi));
-    const uint32_t t = Texel(tex.px, size_t(vk >> 16) * size_t(tex.w) + size_t(uk >> 16)) | alphaOr;
+    const uint32_t t = (F ? FilteredTexel(tex, int32_t(uk), int32_t(vk))
+                          : Texel(tex.px, size_t(vk >> 16) * size_t(tex.w) + size_t(uk >> 16))) |
+                       alphaOr;
     TintedPixel<M, White>(r.row[x], t, c);
   }
 }
@@ -328,7 +489,7 @@ inline void FetchAhead(const Run* runs, int i, int n) {
 }
 
 // One run four pixels at a time.
-template <SDL_BlendMode M, bool White>
+template <SDL_BlendMode M, bool White, bool F>
 void TintedRun(const Run& r, const Texture& tex, const Tint& c) {
   const uint32_t alphaOr = tex.dropAlpha ? 0xFF000000u : 0;
   const size_t w = size_t(tex.w);
@@ -347,7 +508,15 @@ void TintedRun(const Run& r, const Texture& tex, const Tint& c) {
     const __m128i rowStep = _mm_set1_epi32(int(uint32_t(w) << 16 | 1u));
     const __m128i highHalf = _mm_set1_epi32(int(0xFFFF0000u));
     const __m128i alpha4 = _mm_set1_epi32(int(alphaOr));
+    const Bounds4 bounds(tex);
     for (; x + 3 <= xIn; x += 4) {
+      if constexpr (F) {
+        const __m128i t = FilteredFour(u4, v4, tex, bounds);
+        u4 = _mm_add_epi32(u4, du4);
+        v4 = _mm_add_epi32(v4, dv4);
+        TintedFour<M, White>(r.row + x, _mm_or_si128(t, alpha4), c);
+        continue;
+      }
       const __m128i at = _mm_madd_epi16(
           _mm_or_si128(_mm_srli_epi32(u4, 16), _mm_and_si128(v4, highHalf)), rowStep);
       u4 = _mm_add_epi32(u4, du4);
@@ -365,16 +534,17 @@ void TintedRun(const Run& r, const Texture& tex, const Tint& c) {
     v = uint32_t(_mm_cvtsi128_si32(v4));
   }
   for (; x <= xIn; ++x) {
-    TintedPixel<M, White>(r.row[x], Texel(tex.px, size_t(v >> 16) * w + size_t(u >> 16)) | alphaOr,
-                          c);
+    const uint32_t t = F ? FilteredTexel(tex, int32_t(u), int32_t(v))
+                         : Texel(tex.px, size_t(v >> 16) * w + size_t(u >> 16));
+    TintedPixel<M, White>(r.row[x], t | alphaOr, c);
     u += du;
     v += dv;
   }
-  ClampedPixels<M, White>(r, x, tex, c);
+  ClampedPixels<M, White, F>(r, x, tex, c);
 }
 
 // Runs eight pixels at a time (the processor has AVX2, the picture is small).
-template <SDL_BlendMode M, bool White>
+template <SDL_BlendMode M, bool White, bool F>
 __attribute__((target("avx2"))) void TintedRunsWide(const Run* runs, int n, const Texture& tex,
                                                     const Tint& c) {
   const uint32_t alphaOr = tex.dropAlpha ? 0xFF000000u : 0;
@@ -382,24 +552,66 @@ __attribute__((target("avx2"))) void TintedRunsWide(const Run* runs, int n, cons
     FetchAhead(runs, i, n);
     const Run& r = runs[i];
     const int xIn = InsideEnd(r, tex);
-    TintedEights<M, White>(r.row, r.x0, xIn, uint32_t(r.u), uint32_t(r.v), uint32_t(r.du),
-                           uint32_t(r.dv), tex, alphaOr, c);
-    if (xIn < r.x1) ClampedPixels<M, White>(r, xIn + 1, tex, c);
+    TintedEights<M, White, F>(r.row, r.x0, xIn, uint32_t(r.u), uint32_t(r.v), uint32_t(r.du),
+                              uint32_t(r.dv), tex, alphaOr, c);
+    if (xIn < r.x1) ClampedPixels<M, White, F>(r, xIn + 1, tex, c);
   }
 }
 
-template <SDL_BlendMode M, bool White>
+template <SDL_BlendMode M, bool White, bool F>
 void TintedRuns(const Run* runs, int n, const Texture& tex, const Tint& c) {
-  if (SmallPicture(tex) && WideLanes()) return TintedRunsWide<M, White>(runs, n, tex, c);
+  if (SmallPicture(tex) && WideLanes()) return TintedRunsWide<M, White, F>(runs, n, tex, c);
   for (int i = 0; i < n; ++i) {
     FetchAhead(runs, i, n);
-    TintedRun<M, White>(runs[i], tex, c);
+    TintedRun<M, White, F>(runs[i], tex, c);
+  }
+}
+
+// The filtered texels of the run's first n pixels (coordinates inside the source rectangle)
+// into out, which has room for n rounded up to eight.
+__attribute__((target("avx2"))) void FilteredSpanWide(uint32_t* out, const Run& r, int n,
+                                                      const Texture& tex) {
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i u8 =
+      _mm256_add_epi32(_mm256_set1_epi32(r.u), _mm256_mullo_epi32(_mm256_set1_epi32(r.du), steps));
+  __m256i v8 =
+      _mm256_add_epi32(_mm256_set1_epi32(r.v), _mm256_mullo_epi32(_mm256_set1_epi32(r.dv), steps));
+  const __m256i du8 = _mm256_set1_epi32(int(8 * uint32_t(r.du))),
+                dv8 = _mm256_set1_epi32(int(8 * uint32_t(r.dv)));
+  const int* texels = reinterpret_cast<const int*>(tex.px);
+  const Bounds4 bounds(tex);
+  for (int k = 0; k < n; k += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), FilteredEight(u8, v8, texels, bounds));
+    u8 = _mm256_add_epi32(u8, du8);
+    v8 = _mm256_add_epi32(v8, dv8);
+  }
+}
+
+void FilteredSpan(uint32_t* out, const Run& r, int n, const Texture& tex) {
+  if (!SmallPicture(tex)) {
+    for (int k = 0; k < n; ++k)
+      out[k] = FilteredTexel(tex, int32_t(uint32_t(r.u) + uint32_t(k) * uint32_t(r.du)),
+                             int32_t(uint32_t(r.v) + uint32_t(k) * uint32_t(r.dv)));
+    return;
+  }
+  if (WideLanes()) return FilteredSpanWide(out, r, n, tex);
+  const uint32_t du = uint32_t(r.du), dv = uint32_t(r.dv);
+  __m128i u4 = _mm_setr_epi32(r.u, int(uint32_t(r.u) + du), int(uint32_t(r.u) + 2 * du),
+                              int(uint32_t(r.u) + 3 * du));
+  __m128i v4 = _mm_setr_epi32(r.v, int(uint32_t(r.v) + dv), int(uint32_t(r.v) + 2 * dv),
+                              int(uint32_t(r.v) + 3 * dv));
+  const __m128i du4 = _mm_set1_epi32(int(4 * du)), dv4 = _mm_set1_epi32(int(4 * dv));
+  const Bounds4 bounds(tex);
+  for (int k = 0; k < n; k += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), FilteredFour(u4, v4, tex, bounds));
+    u4 = _mm_add_epi32(u4, du4);
+    v4 = _mm_add_epi32(v4, dv4);
   }
 }
 
 // The same with a colour that changes over the quad (planes r, g, b, a at the run's first
-// pixel, stepping by their dx).
-template <SDL_BlendMode M>
+// pixel, stepping by their dx), filtered (F) or at the nearest texel.
+template <SDL_BlendMode M, bool F>
 void ShadedRun(const Run& run, const Texture& tex, float r, float g, float b, float a, float dr,
                float dg, float db, float da) {
   const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
@@ -408,6 +620,17 @@ void ShadedRun(const Run& run, const Texture& tex, float r, float g, float b, fl
   const size_t w = size_t(tex.w);
   int x = run.x0;
   const int xIn = InsideEnd(run, tex);
+  // Filtered: the texels of the pixels up to xIn worked out first, eight or four at a time.
+  const uint32_t* span = nullptr;
+  if constexpr (F) {
+    if (xIn >= x) {
+      thread_local std::vector<uint32_t> texels;
+      const size_t need = size_t(xIn - x) + 9;
+      if (texels.size() < need) texels.resize(need);
+      FilteredSpan(texels.data(), run, xIn - x + 1, tex);
+      span = texels.data();
+    }
+  }
   if (xIn - x >= 3) {
     // Four pixels at a time. The colour steps along the run one pixel after another, its four
     // channels side by side (the same sums as one channel at a time); each pixel's channels
@@ -434,18 +657,32 @@ void ShadedRun(const Run& run, const Texture& tex, float r, float g, float b, fl
     };
     const Tint white{255, 255, 255, 255, _mm_setzero_si128(), _mm_setzero_si128()};
     for (; x + 3 <= xIn; x += 4) {
-      const __m128i t0 = texel(), t1 = texel(), t2 = texel(), t3 = texel();
+      __m128i t01, t23;
+      bool clear;
+      if constexpr (F) {
+        const __m128i t =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(span + (x - run.x0))),
+                         _mm_set1_epi32(int(alphaOr)));
+        clear = _mm_movemask_epi8(_mm_cmpeq_epi32(
+                    _mm_and_si128(t, _mm_set1_epi32(int(0xFF000000u))), zero)) == 0xFFFF;
+        t01 = _mm_unpacklo_epi64(t, zero);
+        t23 = _mm_unpackhi_epi64(t, zero);
+      } else {
+        const __m128i t0 = texel(), t1 = texel(), t2 = texel(), t3 = texel();
+        clear = (_mm_cvtsi128_si32(_mm_or_si128(_mm_or_si128(t0, t1), _mm_or_si128(t2, t3))) >>
+                 24) == 0;
+        t01 = _mm_unpacklo_epi32(t0, t1);
+        t23 = _mm_unpacklo_epi32(t2, t3);
+      }
       const __m128i c0 = channels(), c1 = channels(), c2 = channels(), c3 = channels();
       if constexpr (M == SDL_BLENDMODE_ADD || M == SDL_BLENDMODE_BLEND) {
         // Clear texels leave the screen as it is.
-        if ((_mm_cvtsi128_si32(_mm_or_si128(_mm_or_si128(t0, t1), _mm_or_si128(t2, t3))) >> 24) ==
-            0)
-          continue;
+        if (clear) continue;
       }
-      const __m128i s01 = Div255x8(_mm_mullo_epi16(
-          _mm_unpacklo_epi8(_mm_unpacklo_epi32(t0, t1), zero), _mm_packs_epi32(c0, c1)));
-      const __m128i s23 = Div255x8(_mm_mullo_epi16(
-          _mm_unpacklo_epi8(_mm_unpacklo_epi32(t2, t3), zero), _mm_packs_epi32(c2, c3)));
+      const __m128i s01 =
+          Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(t01, zero), _mm_packs_epi32(c0, c1)));
+      const __m128i s23 =
+          Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(t23, zero), _mm_packs_epi32(c2, c3)));
       TintedFour<M, true>(run.row + x, _mm_packus_epi16(s01, s23), white);
     }
     alignas(16) float left[4];
@@ -458,7 +695,12 @@ void ShadedRun(const Run& run, const Texture& tex, float r, float g, float b, fl
   for (int64_t k = x - run.x0; x <= run.x1; ++x, ++k) {
     const int64_t uk = std::clamp(run.u + k * run.du, int64_t(ulo), int64_t(uhi));
     const int64_t vk = std::clamp(run.v + k * run.dv, int64_t(vlo), int64_t(vhi));
-    const uint32_t t = Texel(tex.px, size_t(vk >> 16) * w + size_t(uk >> 16)) | alphaOr;
+    uint32_t t;
+    if constexpr (F)
+      t = x <= xIn ? span[x - run.x0] : FilteredTexel(tex, int32_t(uk), int32_t(vk));
+    else
+      t = Texel(tex.px, size_t(vk >> 16) * w + size_t(uk >> 16));
+    t |= alphaOr;
     const uint32_t sr = Div255((t & 0xFF) * Channel(r));
     const uint32_t sg = Div255(((t >> 8) & 0xFF) * Channel(g));
     const uint32_t sb = Div255(((t >> 16) & 0xFF) * Channel(b));
@@ -474,16 +716,6 @@ void ShadedRun(const Run& run, const Texture& tex, float r, float g, float b, fl
 // How a quad's colour meets its texels.
 enum class Tinting { White, Uniform, Shaded };
 
-// Integer lanes: the larger and the smaller of a and b (SSE2 has no such instruction).
-inline __m128i MaxInt(__m128i a, __m128i b) {
-  const __m128i more = _mm_cmpgt_epi32(a, b);
-  return _mm_or_si128(_mm_and_si128(more, a), _mm_andnot_si128(more, b));
-}
-inline __m128i MinInt(__m128i a, __m128i b) {
-  const __m128i more = _mm_cmpgt_epi32(a, b);
-  return _mm_or_si128(_mm_and_si128(more, b), _mm_andnot_si128(more, a));
-}
-
 // The 16.16 texel coordinate of a plane value: saturated to +-1e9, truncated, kept inside
 // [lo, hi] (a NaN lands on lo).
 inline __m128i FixedLanes(__m128 f, __m128i lo, __m128i hi) {
@@ -494,8 +726,8 @@ inline __m128i FixedLanes(__m128 f, __m128i lo, __m128i hi) {
 
 // A convex polygon of n (3 or 4) vertices whose attributes are affine over it (planes taken
 // from its first three vertices). A pixel belongs to it when its centre lies inside or on
-// an edge.
-template <SDL_BlendMode M, Tinting K>
+// an edge. F: the texels are filtered.
+template <SDL_BlendMode M, Tinting K, bool F>
 void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
   if (!(std::fabs(area) > 1e-6f)) return;
@@ -607,43 +839,52 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
       const Run run{row, sx0[k], sx1[k], su[k], sv[k], du, dv};
       if constexpr (K == Tinting::Shaded) {
         const float fxs = float(sx0[k]) + 0.5f, fys = float(y) + 0.5f;
-        ShadedRun<M>(run, tex, pr.At(fxs, fys), pg.At(fxs, fys), pb.At(fxs, fys), pa.At(fxs, fys),
-                     pr.dx, pg.dx, pb.dx, pa.dx);
+        ShadedRun<M, F>(run, tex, pr.At(fxs, fys), pg.At(fxs, fys), pb.At(fxs, fys),
+                        pa.At(fxs, fys), pr.dx, pg.dx, pb.dx, pa.dx);
       } else {
         runs[count++] = run;
       }
     }
     if constexpr (K != Tinting::Shaded) {
       if (count + 4 > kRuns || yb + 4 > y1) {
-        TintedRuns<M, K == Tinting::White>(runs, count, tex, tint);
+        TintedRuns<M, K == Tinting::White, F>(runs, count, tex, tint);
         count = 0;
       }
     }
   }
 }
 
-template <SDL_BlendMode M>
+template <SDL_BlendMode M, bool F>
 void PolygonOf(const Target& t, const Texture& tex, const V* p, int n, bool uniform) {
   if (!uniform)
-    Polygon<M, Tinting::Shaded>(t, tex, p, n);
+    Polygon<M, Tinting::Shaded, F>(t, tex, p, n);
   else if ((uint32_t(p[0].r) & uint32_t(p[0].g) & uint32_t(p[0].b) & uint32_t(p[0].a)) == 255)
-    Polygon<M, Tinting::White>(t, tex, p, n);
+    Polygon<M, Tinting::White, F>(t, tex, p, n);
   else
-    Polygon<M, Tinting::Uniform>(t, tex, p, n);
+    Polygon<M, Tinting::Uniform, F>(t, tex, p, n);
 }
 
-void Draw(const Target& t, const Texture& tex, SDL_BlendMode mode, const V* p, int n,
-          bool uniform) {
+template <bool F>
+void DrawAs(const Target& t, const Texture& tex, SDL_BlendMode mode, const V* p, int n,
+            bool uniform) {
   switch (mode) {
     case SDL_BLENDMODE_NONE:
-      return PolygonOf<SDL_BLENDMODE_NONE>(t, tex, p, n, uniform);
+      return PolygonOf<SDL_BLENDMODE_NONE, F>(t, tex, p, n, uniform);
     case SDL_BLENDMODE_ADD:
-      return PolygonOf<SDL_BLENDMODE_ADD>(t, tex, p, n, uniform);
+      return PolygonOf<SDL_BLENDMODE_ADD, F>(t, tex, p, n, uniform);
     case SDL_BLENDMODE_MOD:
-      return PolygonOf<SDL_BLENDMODE_MOD>(t, tex, p, n, uniform);
+      return PolygonOf<SDL_BLENDMODE_MOD, F>(t, tex, p, n, uniform);
     default:
-      return PolygonOf<SDL_BLENDMODE_BLEND>(t, tex, p, n, uniform);
+      return PolygonOf<SDL_BLENDMODE_BLEND, F>(t, tex, p, n, uniform);
   }
+}
+
+void Draw(const Target& t, const Texture& tex, SDL_BlendMode mode, const V* p, int n, bool uniform,
+          bool filtered) {
+  if (filtered)
+    DrawAs<true>(t, tex, mode, p, n, uniform);
+  else
+    DrawAs<false>(t, tex, mode, p, n, uniform);
 }
 
 // Opposite corners sum alike: one affine map covers the whole quad.
@@ -669,7 +910,7 @@ bool SetWideRaster(bool on) {
 }
 
 void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_BlendMode mode,
-                 const SDL_Vertex* verts, size_t count) {
+                 bool filtered, const SDL_Vertex* verts, size_t count) {
   if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || tex.width <= 0 || tex.height <= 0)
     return;
   if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_ADD && mode != SDL_BLENDMODE_MOD)
@@ -747,11 +988,11 @@ void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_Blend
     tx.lo_y = std::clamp(int(std::floor(minV + 1e-3f)), 0, tex.height - 1);
     tx.hi_y = std::clamp(int(std::ceil(maxV - 1e-3f)) - 1, tx.lo_y, tex.height - 1);
     if (Parallelogram(p)) {
-      Draw(t, tx, mode, p, 4, uniform);
+      Draw(t, tx, mode, p, 4, uniform, filtered);
     } else {
       const V second[3] = {p[0], p[2], p[3]};
-      Draw(t, tx, mode, p, 3, uniform);
-      Draw(t, tx, mode, second, 3, uniform);
+      Draw(t, tx, mode, p, 3, uniform, filtered);
+      Draw(t, tx, mode, second, 3, uniform, filtered);
     }
   }
 }

@@ -1,4 +1,7 @@
+#include <SDL.h>
+
 #include <cmath>
+#include <functional>
 
 #include "Headless.h"
 #include "Picture.h"
@@ -140,7 +143,104 @@ TEST_F(CanvasTest, ScaledPatternDoesNotBleed) {
       }
     for (int y = 80; y < 120; ++y)
       for (int x = 80; x < 120; ++x) ASSERT_NE(At(f, x, y) & 0xFFFFFF, kRed & 0xFFFFFFu);
+    // Filtered, the turned green pattern takes nothing of its red neighbour.
+    for (int y = 80; y < 120; ++y)
+      for (int x = 80; x < 120; ++x) ASSERT_EQ(ColorR(At(f, x, y)), 0) << x << "," << y;
   }
+}
+
+// Drawn sizes are the pattern's size times the scale, rounded to the nearest whole pixel with
+// ties to even.
+TEST_F(CanvasTest, DrawnSizesRoundTiesToEven) {
+  const struct {
+    int pw, ph;
+    float scale;
+    int w, h;
+  } cases[] = {
+      {15, 9, 1.5f, 22, 14},  // 22.5 and 13.5
+      {5, 7, 2.5f, 12, 18},   // 12.5 and 17.5
+      {7, 3, 0.5f, 4, 2},     // 3.5 and 1.5
+      {15, 10, 1.6f, 24, 16},
+  };
+  for (const auto& c : cases) {
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.pw << " x " << c.ph << " at " << c.scale << (mirrored ? ", mirrored" : ""));
+      images->Clear();
+      Image* img = Add(Solid(c.pw, c.ph, kWhite), c.pw, c.ph);
+      device.Clear(kBlack);
+      canvas->DrawEx(img, 0, 10, 10, c.scale, kWhite, mirrored, fxBlend);
+      Picture f = Frame();
+      int w = 0, h = 0;
+      for (int x = 0; x < 60; ++x) w += At(f, x, 10) == kWhite;
+      for (int y = 0; y < 60; ++y) h += At(f, 10, y) == kWhite;
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+      EXPECT_EQ(At(f, 10 + c.w - 1, 10 + c.h - 1), kWhite);
+    }
+  }
+}
+
+// A picture drawn scaled or turned is filtered between its texels; one drawn at size 1 along
+// the screen's axes takes each texel as it is, wherever it lands.
+TEST_F(CanvasTest, ScaledAndTurnedDrawsAreFilteredStraightCopiesAreNot) {
+  // Black to white across two texels: stretched to 16 pixels, pixel k shows the point
+  // (k + 1/2) / 16 of the way from the first texel's centre to the second's.
+  Picture ramp = Solid(2, 1, kBlack);
+  Paint(ramp, 1, 0, 1, 1, kWhite);
+  Image* img = Add(ramp, 2, 1);
+  auto expect = [](int k) { return 255 * (2 * k + 1) / 32; };
+  device.Clear(kGrey);
+  canvas->DrawEx(img, 0, 10, 10, 8, kWhite, false, fxBlend);
+  canvas->DrawEx(img, 0, 10, 30, 8, kWhite, true, fxBlend);
+  canvas->DrawRot(img, 0, 100, 100, kPi / 2, 8, kWhite, fxBlend);  // quarter turn: left on top
+  Picture f = Frame();
+  for (int k = 0; k < 16; ++k) {
+    SCOPED_TRACE(k);
+    const int g = expect(k), m = expect(15 - k);
+    EXPECT_TRUE(Near(At(f, 10 + k, 12), MakeColor(g, g, g), 3)) << "scaled";
+    EXPECT_TRUE(Near(At(f, 10 + k, 32), MakeColor(m, m, m), 3)) << "scaled and mirrored";
+    EXPECT_TRUE(Near(At(f, 98, 92 + k), MakeColor(g, g, g), 3)) << "turned";
+  }
+  EXPECT_TRUE(Near(At(f, 9, 12), kGrey, 0));
+  EXPECT_TRUE(Near(At(f, 26, 12), kGrey, 0));
+
+  // Sixteen texels of different colours, drawn at size 1 a quarter pixel off the grid: each
+  // pixel is one of them, unturned and turned by a half turn.
+  Picture grid = Solid(4, 4, kBlack);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) Paint(grid, x, y, 1, 1, MakeColor(60 * x, 60 * y, 200));
+  Image* cells = Add(grid, 4, 4);
+  device.Clear(kGrey);
+  canvas->DrawRot(cells, 0, 52.25f, 52.25f, 0, 1, kWhite, fxBlend);
+  canvas->DrawRot(cells, 0, 72.25f, 52.25f, kPi, 1, kWhite, fxBlend);
+  canvas->DrawEx(cells, 0, 90.25f, 50.25f, 1, kWhite, true, fxBlend);
+  f = Frame();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      EXPECT_EQ(At(f, 50 + x, 50 + y), At(grid, x, y));
+      EXPECT_EQ(At(f, 70 + x, 50 + y), At(grid, 3 - x, 3 - y));
+      EXPECT_EQ(At(f, 90 + x, 50 + y), At(grid, 3 - x, y));
+    }
+}
+
+// Without the device's texture filtering every draw takes the nearest texel.
+TEST_F(CanvasTest, UnfilteredDeviceSamplesTheNearestTexel) {
+  device.settings.antialiasedTextures = false;
+  Picture ramp = Solid(2, 1, kBlack);
+  Paint(ramp, 1, 0, 1, 1, kWhite);
+  Image* img = Add(ramp, 2, 1);
+  device.Clear(kGrey);
+  canvas->DrawEx(img, 0, 10, 10, 8, kWhite, false, fxBlend);
+  canvas->DrawRot(img, 0, 100, 100, 0.2f, 8, kWhite, fxBlend);
+  Picture f = Frame();
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(At(f, 10 + k, 12), k < 8 ? kBlack : kWhite) << k;
+  for (int y = 90; y < 110; ++y)
+    for (int x = 90; x < 110; ++x) {
+      const Color c = At(f, x, y);
+      ASSERT_TRUE(c == kBlack || c == kWhite || c == kGrey) << x << "," << y;
+    }
 }
 
 // Picture 8 x 8 of quadrants: red, green / blue, white.
@@ -350,6 +450,51 @@ TEST_F(CanvasTest, FrameWrittenAsPngMatchesExpectations) {
   EXPECT_TRUE(Near(At(f, 150, 8), kBlue, 0));
   EXPECT_TRUE(Near(At(f, 158, 8), kGrey, 0));
   EXPECT_TRUE(Near(At(f, 500, 500), kGrey, 0));
+}
+
+// In a window the renderer samples the pictures of scaled and turned draws bilinearly and those
+// of straight copies at the nearest texel.
+TEST(CanvasWindowTest, ScaledAndTurnedDrawsSampleBilinearly) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  Device device;
+  device.settings.windowed = true;
+  if (device.Initialize() != 0) GTEST_SKIP() << "no window on this machine";
+  ASSERT_EQ(device.surface, nullptr);
+  {
+    Canvas canvas(&device);
+    ImageList images(&device);
+    ASSERT_TRUE(images.AddFromPicture(Quadrants(), "quads", 4, 4));
+    const Image* img = images[0];
+    auto sampling = [&] {
+      canvas.Flush();
+      SDL_ScaleMode mode = SDL_ScaleModeBest;
+      SDL_GetTextureScaleMode(static_cast<SDL_Texture*>(img->texture), &mode);
+      return mode;
+    };
+    const Point2 corners[4] = {{0, 0}, {9, 1}, {8, 10}, {-1, 9}};
+    const Color colors[4] = {kWhite, kWhite, kWhite, kWhite};
+    const struct {
+      const char* what;
+      std::function<void()> draw;
+      SDL_ScaleMode expect;
+    } cases[] = {
+        {"straight", [&] { canvas.Draw(img, 1, 10, 10, fxBlend); }, SDL_ScaleModeNearest},
+        {"scaled", [&] { canvas.DrawEx(img, 1, 10, 10, 2, kWhite, false, fxBlend); },
+         SDL_ScaleModeLinear},
+        {"turned", [&] { canvas.DrawRot(img, 2, 50, 50, 0.3f, 1, kWhite, fxBlend); },
+         SDL_ScaleModeLinear},
+        {"half turn at size 1", [&] { canvas.DrawRot(img, 2, 50, 50, kPi, 1, kWhite, fxBlend); },
+         SDL_ScaleModeNearest},
+        {"free quad", [&] { canvas.DrawQuad(img, 3, corners, colors, fxAdd); },
+         SDL_ScaleModeLinear},
+    };
+    for (const auto& c : cases) {
+      c.draw();
+      EXPECT_EQ(sampling(), c.expect) << c.what;
+    }
+  }
+  device.Finalize();
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 }  // namespace

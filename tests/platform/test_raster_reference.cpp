@@ -1,6 +1,6 @@
 // The fast rasterizer against a literal per-pixel one: random quads of every kind (turned,
-// scaled, mirrored, skewed, clipped, off screen, per-corner colours) must give the very same
-// bytes under every blend mode.
+// scaled, mirrored, skewed, clipped, off screen, per-corner colours), at the nearest texel and
+// filtered, must give the very same bytes under every blend mode.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "Picture.h"
@@ -54,7 +56,28 @@ struct Texture {
   int w, h;
   bool dropAlpha;
   int lo_x, hi_x, lo_y, hi_y;  // texel clamp of the current quad
+  bool filtered;
 };
+
+// The filter as its rule reads, at the 16.16 point (u, v): the point half a texel back, its
+// four texels kept inside the rectangle, the fractions past the first in 128ths, weights
+// (128 - fx, fx) across and (128 - fy, fy) down, each of the two steps rounded halves up.
+void Filtered(const Texture& tex, int32_t u, int32_t v, uint32_t out[4]) {
+  const double px = double(u) / 65536 - 0.5, py = double(v) / 65536 - 0.5;
+  const int x = int(std::floor(px)), y = int(std::floor(py));
+  const int fx = int((px - x) * 128), fy = int((py - y) * 128);
+  auto at = [&](int tx, int ty, int c) {
+    tx = std::clamp(tx, tex.lo_x, tex.hi_x);
+    ty = std::clamp(ty, tex.lo_y, tex.hi_y);
+    return int(tex.px[(size_t(ty) * size_t(tex.w) + size_t(tx)) * 4 + size_t(c)]);
+  };
+  for (int c = 0; c < 4; ++c) {
+    const int top = at(x, y, c) * (128 - fx) + at(x + 1, y, c) * fx;
+    const int bottom = at(x, y + 1, c) * (128 - fx) + at(x + 1, y + 1, c) * fx;
+    const int m = (top * (128 - fy) + bottom * fy + 64) / 128;
+    out[c] = uint32_t((m + 64) / 128);
+  }
+}
 
 template <SDL_BlendMode M>
 inline void Put(uint32_t& d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
@@ -171,9 +194,15 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
       __builtin_prefetch(reinterpret_cast<const uint8_t*>(row + x1) + 2 * size_t(t.pitch), 1);
     }
     for (int x = x0; x <= x1; ++x) {
-      int tx = std::clamp(u, ulo, uhi) >> 16;
-      int ty = std::clamp(v, vlo, vhi) >> 16;
-      const uint8_t* s = tex.px + (size_t(ty) * size_t(tex.w) + size_t(tx)) * 4;
+      uint32_t s[4];
+      if (tex.filtered) {
+        Filtered(tex, std::clamp(u, ulo, uhi), std::clamp(v, vlo, vhi), s);
+      } else {
+        int tx = std::clamp(u, ulo, uhi) >> 16;
+        int ty = std::clamp(v, vlo, vhi) >> 16;
+        const uint8_t* at = tex.px + (size_t(ty) * size_t(tex.w) + size_t(tx)) * 4;
+        std::copy_n(at, 4, s);
+      }
       uint32_t sa = tex.dropAlpha ? 255u : s[3];
       uint32_t sr = s[0], sg = s[1], sb = s[2];
       if constexpr (Uniform) {
@@ -237,7 +266,7 @@ bool Parallelogram(const V* p) {
 }
 
 void ReferenceQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_BlendMode mode,
-                    const SDL_Vertex* verts, size_t count) {
+                    bool filtered, const SDL_Vertex* verts, size_t count) {
   if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || tex.width <= 0 || tex.height <= 0)
     return;
   if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_ADD && mode != SDL_BLENDMODE_MOD)
@@ -246,7 +275,7 @@ void ReferenceQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_Bl
   const SDL_Rect& clip = dst->clip_rect;
   t.w = std::min(t.w, clip.x + clip.w);
   t.h = std::min(t.h, clip.y + clip.h);
-  Texture tx{tex.pixels.data(), tex.width, tex.height, dropAlpha, 0, 0, 0, 0};
+  Texture tx{tex.pixels.data(), tex.width, tex.height, dropAlpha, 0, 0, 0, 0, filtered};
   for (size_t q = 0; q + 4 <= count; q += 4) {
     if (q + 8 <= count) {
       // The next quad's first rows, fetched while this one is drawn.
@@ -388,11 +417,19 @@ void AddQuad(std::mt19937& rng, const plat::Picture& pic, int sw, int sh, SDL_Co
   return ::testing::AssertionSuccess();
 }
 
-// Each case runs with the eight-pixel steps (where the processor has them) and without.
-class RasterReference : public ::testing::TestWithParam<bool> {
+// Each case runs with the eight-pixel steps (where the processor has them) and without, at the
+// nearest texel and filtered.
+class RasterReference : public ::testing::TestWithParam<std::tuple<bool, bool>> {
  protected:
-  void SetUp() override { was_ = plat::sdl::SetWideRaster(GetParam()); }
+  void SetUp() override { was_ = plat::sdl::SetWideRaster(std::get<0>(GetParam())); }
   void TearDown() override { plat::sdl::SetWideRaster(was_); }
+  bool Filtered() const { return std::get<1>(GetParam()); }
+  // Both rasterizers draw the same quads.
+  void Both(const Surface& got, const Surface& want, const plat::Picture& pic, bool dropAlpha,
+            SDL_BlendMode mode, const std::vector<SDL_Vertex>& verts) const {
+    plat::sdl::RasterQuads(got.s, pic, dropAlpha, mode, Filtered(), verts.data(), verts.size());
+    ref::ReferenceQuads(want.s, pic, dropAlpha, mode, Filtered(), verts.data(), verts.size());
+  }
 
  private:
   bool was_ = false;
@@ -425,8 +462,7 @@ TEST_P(RasterReference, RandomQuadsGiveTheSameBytesUnderEveryMode) {
     if (rng() % 4 == 0) clip = {0, 0, 1 + int(rng() % w), 1 + int(rng() % h)};
     SDL_SetClipRect(got.s, &clip);
     SDL_SetClipRect(want.s, &clip);
-    plat::sdl::RasterQuads(got.s, pic, dropAlpha, mode, verts.data(), verts.size());
-    ref::ReferenceQuads(want.s, pic, dropAlpha, mode, verts.data(), verts.size());
+    Both(got, want, pic, dropAlpha, mode, verts);
     ASSERT_TRUE(SameBytes(got, want)) << "round " << round << ", mode " << int(mode) << ", tint "
                                       << tint << ", picture " << sz[0] << " x " << sz[1];
   }
@@ -455,8 +491,7 @@ TEST_P(RasterReference, ScreenWideSpansGiveTheSameBytes) {
         verts.push_back(SDL_Vertex{{512 + lx[i] * cs - ly[i] * sn, 384 + lx[i] * sn + ly[i] * cs},
                                    shaded ? corner[i] : one,
                                    {u[i], v[i]}});
-      plat::sdl::RasterQuads(got.s, pic, false, mode, verts.data(), verts.size());
-      ref::ReferenceQuads(want.s, pic, false, mode, verts.data(), verts.size());
+      Both(got, want, pic, false, mode, verts);
       ASSERT_TRUE(SameBytes(got, want)) << "mode " << int(mode) << ", angle " << angle;
     }
   }
@@ -484,16 +519,17 @@ TEST_P(RasterReference, LongBatchesGiveTheSameBytes) {
       }
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) want.Row(y)[x] = got.Row(y)[x] = uint32_t(rng());
-      plat::sdl::RasterQuads(got.s, pic, false, mode, verts.data(), verts.size());
-      ref::ReferenceQuads(want.s, pic, false, mode, verts.data(), verts.size());
+      Both(got, want, pic, false, mode, verts);
       ASSERT_TRUE(SameBytes(got, want)) << "mode " << int(mode) << ", tint " << tint;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, RasterReference, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Wide" : "Narrow";
+INSTANTIATE_TEST_SUITE_P(Steps, RasterReference,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                           return std::string(std::get<0>(info.param) ? "Wide" : "Narrow") +
+                                  (std::get<1>(info.param) ? "Filtered" : "Nearest");
                          });
 
 }  // namespace
