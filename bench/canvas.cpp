@@ -43,6 +43,7 @@ struct Item {
 void BM_Frame(benchmark::State& state) {
   plat::Device device;
   device.settings.headless = true;
+  device.settings.antialiasedTextures = true;
   if (device.Initialize() != 0) {
     state.SkipWithError("no headless device");
     return;

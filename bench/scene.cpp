@@ -27,6 +27,7 @@ void BM_SceneFrame(benchmark::State& state) {
   }
   plat::Device device;
   device.settings.headless = true;
+  device.settings.antialiasedTextures = true;
   if (device.Initialize() != 0) {
     state.SkipWithError("no headless device");
     return;

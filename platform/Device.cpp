@@ -78,6 +78,11 @@ int Device::Initialize() {
   return code;
 }
 
+void Device::ApplyState(const DeviceState& state) {
+  Flush();  // what is queued keeps the sampling it was drawn with
+  settings.antialiasedTextures = state.AntialiasedTextures;
+}
+
 void Device::Finalize() {
   if (!impl_->up) return;
   if (onFinalize) onFinalize();

@@ -17,8 +17,21 @@ struct DeviceSettings {
   bool vsync = false;
   bool headless = false;
   // Pictures drawn scaled or turned are filtered (bilinear); straight copies at size 1 never.
-  bool antialiasedTextures = true;
+  // Off until the render states turn it on.
+  bool antialiasedTextures = false;
   std::string caption = "Korvatan";
+};
+
+// Render states applied to a started device. Only texture filtering changes what a 2D frame
+// shows here; the others are kept as set.
+struct DeviceState {
+  bool AntialiasedTextures = true;
+  bool ImageDithering = true;
+  bool AntialiasedLines = true;
+  bool DepthBuffer = false;
+  bool Lighting = false;
+  bool MipMapping = false;
+  bool SpecularLighting = false;
 };
 
 class Device {
@@ -30,6 +43,7 @@ class Device {
   // Runs onInit (its exit code: 0 success) after the device is up; returns 0 or an error code.
   int Initialize();
   void Finalize();  // calls onFinalize first
+  void ApplyState(const DeviceState& state);
   std::function<void(int& exitCode)> onInit;
   std::function<void()> onFinalize;
 

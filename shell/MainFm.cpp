@@ -171,6 +171,7 @@ void TMainForm::DeviceInitDevice(int& exitCode) {
   BuildBuySlots(CurrentMission);
   LoadProjectileTypeFolders(Images);
   SetTextFonts(&Fonts);
+  Device.ApplyState(DeviceState);
   WriteLog("V\xFDpis obr\xE1zk\xF9:");
   for (int i = 0; i < Images.Count(); ++i) WriteLog(Images[i]->Name());
   WriteLog("Konec v\xFDpisu obr\xE1zk\xF9");

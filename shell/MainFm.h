@@ -53,6 +53,7 @@ class TMainForm {
   bool Terminated() const { return terminated_; }
 
   plat::Device Device;
+  plat::DeviceState DeviceState;
   plat::Canvas MyCanvas;
   plat::ImageList Images;
   plat::FontList Fonts;

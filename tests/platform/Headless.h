@@ -81,6 +81,7 @@ struct HeadlessDevice {
   // 0 when the device started; the device's error code otherwise.
   int Start() {
     device.settings.headless = true;
+    device.settings.antialiasedTextures = true;  // as the game sets it
     const int rc = device.Initialize();
     if (rc != 0) return rc;
     canvas = std::make_unique<plat::Canvas>(&device);

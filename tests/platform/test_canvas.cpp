@@ -458,6 +458,7 @@ TEST(CanvasWindowTest, ScaledAndTurnedDrawsSampleBilinearly) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   Device device;
   device.settings.windowed = true;
+  device.settings.antialiasedTextures = true;  // as the game sets it
   if (device.Initialize() != 0) GTEST_SKIP() << "no window on this machine";
   ASSERT_EQ(device.surface, nullptr);
   {

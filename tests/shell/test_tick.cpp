@@ -68,6 +68,30 @@ TEST_F(TickTest, StartUpEndsInTheDockWithEverythingLoaded) {
   }
 }
 
+// The render states are applied at start-up: a picture drawn scaled is filtered between its
+// texels, which a device left as it starts does not do.
+TEST_F(TickTest, StartUpTurnsOnTextureFiltering) {
+  plat::Device plain;
+  EXPECT_FALSE(plain.settings.antialiasedTextures);
+  EXPECT_TRUE(form->Device.settings.antialiasedTextures);
+
+  plat::Picture ramp = testutil::Solid(2, 1, plat::MakeColor(0, 0, 0, 255));
+  testutil::Paint(ramp, 1, 0, 1, 1, plat::MakeColor(255, 255, 255, 255));
+  ASSERT_TRUE(form->Images.AddFromPicture(ramp, "ramp", 2, 1));
+  plat::Image* img = form->Images[form->Images.Count() - 1];
+  form->Device.Clear(plat::MakeColor(0, 0, 0, 255));
+  form->MyCanvas.DrawEx(img, 0, 100, 100, 8, 0xFFFFFFFFu, false, plat::fxBlend);
+  plat::Picture f;
+  ASSERT_TRUE(form->Device.ReadPixels(f));
+  // Across the 16 pixels the red channel climbs through grey; nearest texels give 0 or 255 only.
+  int greys = 0;
+  for (int x = 100; x < 116; ++x) {
+    const int r = plat::ColorR(testutil::At(f, x, 102));
+    if (r > 20 && r < 235) ++greys;
+  }
+  EXPECT_GE(greys, 4);
+}
+
 TEST_F(TickTest, CheatSwitchIsTheExactWord) {
   struct Case {
     std::vector<std::string> args;
