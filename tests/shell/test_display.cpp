@@ -144,15 +144,19 @@ class DisplayTest : public ShellWorld {
   }
 };
 
+// The display's grey texts of font 0: the time left at the top, the supplies and earnings at
+// the bottom.
+Text TimeLeft(const std::string& s) {
+  return {0, s, 460, 10, kGrey, kGrey};
+}
+Text Supplies(const std::string& s) {
+  return {0, s, 340, 740, kGrey, kGrey};
+}
+
 TEST_F(DisplayTest, InMissionDisplayTexts) {
   const Text earnings{0, "1234", 540, 740, kGrey, kGrey};  // kill score + bounty + pickups
-  const Text won{0,
-                 "Mise spln\xEC"
-                 "na! ",
-                 420,
-                 340,
-                 kWhite,
-                 kWhite};
+  const Text won{0, "Mise spln\xECna! ", 420, 340, kWhite, kWhite};
+  const Text czech = TimeLeft(std::string("\xC8") + "as 1:01");
   struct Case {
     const char* what;
     int language;
@@ -161,35 +165,12 @@ TEST_F(DisplayTest, InMissionDisplayTexts) {
     std::vector<Text> want;
   } cases[] = {
       {"earnings alone", 2, false, 3900, 0, -1, {earnings}},
-      {"time left", 2, true, 3900, 0, -1, {{0, "Time 1:05", 460, 10, kGrey, kGrey}, earnings}},
-      {"time left in Czech, supplies",
-       1,
-       true,
-       10000,
-       10000 - 61 * 60,
-       75,
-       {{0,
-         "\xC8"
-         "as 1:01",
-         460, 10, kGrey, kGrey},
-        {0, "75", 340, 740, kGrey, kGrey},
-        earnings}},
-      {"supplies 0 shown", 2, false, 3900, 0, 0, {{0, "0", 340, 740, kGrey, kGrey}, earnings}},
-      {"at the length",
-       2,
-       true,
-       3000,
-       3000,
-       -1,
-       {{0, "Time 0:00", 460, 10, kGrey, kGrey}, earnings}},
-      {"past the length",
-       2,
-       true,
-       3000,
-       3001,
-       -1,
-       {{0, "Time 0:00", 460, 10, kGrey, kGrey}, earnings, won}},
-      {"past the length, no time, Czech", 1, false, 3000, 3200, -1, {earnings, won}},
+      {"time left", 2, true, 3900, 0, -1, {TimeLeft("Time 1:05"), earnings}},
+      {"Czech, supplies", 1, true, 10000, 10000 - 61 * 60, 75, {czech, Supplies("75"), earnings}},
+      {"supplies 0", 2, false, 3900, 0, 0, {Supplies("0"), earnings}},
+      {"at the length", 2, true, 3000, 3000, -1, {TimeLeft("Time 0:00"), earnings}},
+      {"past the length", 2, true, 3000, 3001, -1, {TimeLeft("Time 0:00"), earnings, won}},
+      {"length + 200, Czech", 1, false, 3000, 3200, -1, {earnings, won}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,6 +189,10 @@ TEST_F(DisplayTest, HiddenDisplayAndLostMission) {
   ship->SpecialEnergy = 30;
   ShowHud = false;
   EXPECT_TRUE(Shows({}));
+  // The end line is not part of the display.
+  MapDistance = CurrentMap.Length + 1;
+  EXPECT_TRUE(Shows({{0, "Mise spln\xECna! ", 420, 340, kWhite, kWhite}}));
+  MapDistance = 0;
   // Lost: no display, the failure text in white at the fade's alpha.
   ShowHud = true;
   GameOver = true;
