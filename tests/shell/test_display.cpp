@@ -6,7 +6,6 @@
 
 #include "Archive.h"
 #include "Fonts.h"
-#include "Particles.h"
 #include "ShellWorld.h"
 #include "Texts.h"
 #include "Timer.h"
@@ -30,18 +29,6 @@ struct Text {
 std::ostream& operator<<(std::ostream& o, const Text& t) {
   return o << "\"" << t.text << "\" font " << t.font << " at (" << t.x << ", " << t.y << ")";
 }
-
-// A member that draws nothing.
-class StillObject : public TPreObjekt {
- public:
-  explicit StillObject(TManager* list) : TPreObjekt(list, plat::Point2{-500, -500}) {}
-  void Draw() override {}
-};
-
-class StillParticle : public plat::Particle {
- public:
-  StillParticle() { life = 1000000; }
-};
 
 class DisplayTest : public ShellWorld {
  protected:

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Input.h"
-#include "Particles.h"
 #include "ShellWorld.h"
 #include "Timer.h"
 
@@ -348,18 +347,6 @@ TEST_F(TickTest, StoppedScrollKeepsTheDistanceAndTheTickGoesOn) {
 }
 
 namespace {
-
-// A member that stays where it is and draws nothing.
-class StillObject : public TPreObjekt {
- public:
-  explicit StillObject(TManager* list) : TPreObjekt(list, plat::Point2{-500, -500}) {}
-  void Draw() override {}
-};
-
-class StillParticle : public plat::Particle {
- public:
-  StillParticle() { life = 1000000; }
-};
 
 // The last performance line of the log, from " INFO" on (its number cut off).
 std::string LastSample(const std::string& log) {
