@@ -54,8 +54,11 @@ int main(int argc, char** argv) {
       opt.frames = int(v);
     } else if (a == "--script" && i + 1 < argc) {
       opt.script = argv[++i];
+    } else if (a == "--seed" || a == "--frames" || a == "--script") {
+      return Usage("no value for " + a);
     } else {
-      return Usage("unknown argument \"" + a + "\"");
+      // Any other word is ignored: the game starts (a misspelt "-cheat" starts it without cheats).
+      std::fprintf(stderr, "korvatan: ignoring the argument \"%s\"\n", a.c_str());
     }
   }
   shell::InputScript script;

@@ -94,13 +94,19 @@ TEST_F(ShopTest, ProgressIsNotLookedAt) {
   EXPECT_EQ(Ship().Money, 0);
 }
 
-TEST_F(ShopTest, CellAndButtonInOneTickUseTheNewSelection) {
-  // No cell reaches the button; a click on a cell never buys.
+TEST_F(ShopTest, CellClickOnlySelectsAndTheButtonBuysTheNewSelection) {
+  // No cell reaches the button: a click on a cell selects and never buys; the button's next
+  // click buys the upgrade just selected, not the one selected before.
   Ship().Money = 10000;
+  D().SelectedUpgrade = 1;
   Click(400, 300);
   EXPECT_EQ(D().SelectedUpgrade, 3);
   EXPECT_FALSE(Ship().Upgrades[3]);
   EXPECT_EQ(Ship().Money, 10000);
+  ClickButton();
+  EXPECT_TRUE(Ship().Upgrades[3]);
+  EXPECT_FALSE(Ship().Upgrades[1]);
+  EXPECT_EQ(Ship().Money, 10000 - 300);  // upgrade 3 costs its Tech value
 }
 
 TEST_F(ShopTest, MoneyStopsAtTheLimits) {

@@ -42,6 +42,31 @@ TEST_F(GameRun, StartsInTheMainMenuAndQuitsWithTheSummary) {
   EXPECT_FALSE(Exists("setup.txt"));  // the quit request writes no settings
 }
 
+TEST_F(GameRun, CheatSwitchIsTheExactWordOnTheProgramsCommandLine) {
+  // The cheat key Home wins the running mission only when the program was given "-cheat".
+  int f = 5;
+  std::string script = StartFirstMission(f);
+  script += std::to_string(f) + " tap 199\n";
+  script += std::to_string(f + 4) + " dump after.txt\n" + std::to_string(f + 5) + " quit\n";
+  struct Case {
+    const char* args;
+    bool cheat;
+  } cases[] = {
+      {"-cheat", true}, {"-CHEAT", false},       {"--cheat", false},
+      {"", false},      {"-Cheat -cheat", true}, {"cheat", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ASSERT_EQ(Run(script, c.args), 0) << File("stderr.txt");
+    auto d = Dump("after.txt");
+    EXPECT_EQ(d["GameState"], c.cheat ? "2" : "1");
+    if (c.cheat) {
+      EXPECT_EQ(d["Screen"], "6");  // mission completed
+    }
+    EXPECT_EQ(d["CurrentMission"], c.cheat ? "2" : "1");
+  }
+}
+
 TEST_F(GameRun, FirstMissionPlayedToTheEndPaysAndAutosaves) {
   int f = 5;
   std::string script = StartFirstMission(f);

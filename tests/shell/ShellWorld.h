@@ -23,6 +23,7 @@
 #include "Managery.h"
 #include "MapObjects.h"
 #include "ObjektManager.h"
+#include "Particles.h"
 #include "Picture.h"
 #include "SAudio.h"
 #include "platform/Headless.h"
@@ -117,6 +118,19 @@ std::vector<T*> Members(TManager* list) {
   }
   return out;
 }
+
+// A list member that stays where it is and draws nothing: it only counts.
+class StillObject : public TPreObjekt {
+ public:
+  explicit StillObject(TManager* list) : TPreObjekt(list, plat::Point2{-500, -500}) {}
+  void Draw() override {}
+};
+
+// A particle that lives on and draws nothing.
+class StillParticle : public plat::Particle {
+ public:
+  StillParticle() { life = 1000000; }
+};
 
 // Runs the test in a fresh temporary folder as the working directory.
 class TempFolderTest : public ::testing::Test {

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 
+#include "SAudio.h"
 #include "SaveGame.h"
 #include "ShellWorld.h"
+#include "Sound.h"
 
 using namespace shelltest;
 
@@ -234,10 +236,109 @@ TEST_F(MissionTest, EscapeAndPauseKeys) {
   EXPECT_FALSE(Paused);
   Frame();
   EXPECT_EQ(MapDistance, 1);
-  // Return without Alt does nothing; with Alt it switches the display mode.
+  // Return without Alt does nothing; with Alt it switches between full screen and a window,
+  // in a mission and in the dock alike.
+  const bool windowed = form->Device.settings.windowed;
   form->FormKeyDown(13, false);
+  EXPECT_EQ(form->Device.settings.windowed, windowed);
   form->FormKeyDown(13, true);
+  EXPECT_EQ(form->Device.settings.windowed, !windowed);
   EXPECT_EQ(GameState, 1);
+  form->FormKeyDown(65, true);  // Alt with another key
+  EXPECT_EQ(form->Device.settings.windowed, !windowed);
+  form->EndMap(false);
+  form->FormKeyDown(13, true);
+  EXPECT_EQ(form->Device.settings.windowed, windowed);
+  EXPECT_EQ(GameState, 2);
+}
+
+// The silent sound system, with the music files it is asked to open written down.
+class OpenedMusic : public plat::SoundSystem {
+ public:
+  explicit OpenedMusic(std::vector<std::string>& opened)
+      : opened_(opened), silent_(plat::CreateSilentSound()) {}
+  void SetBufferSize(int ms) override { silent_->SetBufferSize(ms); }
+  bool Init(int rate, int channels, int flags) override {
+    return silent_->Init(rate, channels, flags);
+  }
+  plat::SoundHandle StreamOpen(const std::string& path, int mode) override {
+    opened_.push_back(path);
+    return silent_->StreamOpen(path, mode);
+  }
+  int StreamPlay(int channel, plat::SoundHandle stream) override {
+    return silent_->StreamPlay(channel, stream);
+  }
+  void StreamStop(plat::SoundHandle stream) override { silent_->StreamStop(stream); }
+  void StreamClose(plat::SoundHandle stream) override { silent_->StreamClose(stream); }
+  void SetVolume(int channel, int volume) override { silent_->SetVolume(channel, volume); }
+  plat::SoundHandle SampleLoad(const std::string& path) override {
+    return silent_->SampleLoad(path);
+  }
+  int PlaySound(int channel, plat::SoundHandle sample) override {
+    return silent_->PlaySound(channel, sample);
+  }
+
+ private:
+  std::vector<std::string>& opened_;
+  std::unique_ptr<plat::SoundSystem> silent_;
+};
+
+TEST_F(MissionTest, MissionMusicAndMenuMusicCrossFadeTickByTick) {
+  std::vector<std::string> opened;
+  MusicOn = true;
+  delete AudioManager;
+  AudioManager = new TAudio(std::make_unique<OpenedMusic>(opened));
+  const TAudio& audio = *AudioManager;
+  const auto& old = audio.MusicSlots[1];
+  const auto& cur = audio.MusicSlots[2];
+  ASSERT_EQ(opened, std::vector<std::string>{"./data/music/menu.ogg"});
+  ASSERT_NE(cur.Stream, 0);  // the game folder has the file
+
+  // Dock ticks: the menu music fades in from 0, one step a tick.
+  int before = FrameCounter;
+  Frame(5);
+  ASSERT_EQ(FrameCounter, before + 5);
+  EXPECT_EQ(cur.Volume, 5);
+  EXPECT_EQ(cur.State, TAudio::kFadingIn);
+
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    // Mission start: the mission music comes in at 10, the menu music goes out from where
+    // it was; mission ticks move both a step.
+    const int was = cur.Volume;
+    CurrentMission = 1;
+    ClearSpawnList();
+    LoadMap("./data/files/mapy/1.xml");
+    StartMission();
+    ASSERT_EQ(opened.back(), "./data/music/mapa.ogg");
+    EXPECT_EQ(cur.Volume, 10);
+    EXPECT_EQ(cur.State, TAudio::kFadingIn);
+    EXPECT_EQ(old.Volume, was);
+    EXPECT_EQ(old.State, TAudio::kFadingOut);
+    before = FrameCounter;
+    Frame(3);
+    ASSERT_EQ(FrameCounter, before + 3);
+    ASSERT_EQ(GameState, 1);
+    EXPECT_EQ(cur.Volume, 13);
+    EXPECT_EQ(old.Volume, was - 3);
+    Frame(was - 3);  // the old music reaches 0 and is closed
+    EXPECT_EQ(old.State, TAudio::kClosed);
+    EXPECT_EQ(cur.Volume, 10 + was);
+
+    // Mission end, won or lost: the menu music again, fading in the dock.
+    const int mission = cur.Volume;
+    const size_t opens = opened.size();
+    form->EndMap(won);
+    ASSERT_EQ(opened.size(), opens + 1);
+    EXPECT_EQ(opened.back(), "./data/music/menu.ogg");
+    EXPECT_EQ(cur.Volume, 10);
+    EXPECT_EQ(old.Volume, mission);
+    EXPECT_EQ(old.State, TAudio::kFadingOut);
+    Frame(2);
+    ASSERT_EQ(GameState, 2);
+    EXPECT_EQ(cur.Volume, 12);
+    EXPECT_EQ(old.Volume, mission - 2);
+  }
 }
 
 TEST_F(MissionTest, WinOnlyWhileTheMissionIsNotLost) {

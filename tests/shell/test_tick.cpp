@@ -354,6 +354,65 @@ TEST_F(TickTest, HomeIsNoCheatWithoutTheSwitch) {
   EXPECT_EQ(CurrentMission, 1);
 }
 
+TEST_F(TickTest, StoppedScrollKeepsTheDistanceAndTheTickGoesOn) {
+  EnterMission();
+  Frame(3);
+  ScrollStopped = true;
+  const int distance = MapDistance;
+  const int before = FrameCounter;
+  MouseCursor->Mode = 1;
+  Frame(4);
+  ASSERT_EQ(FrameCounter, before + 4);
+  EXPECT_EQ(MapDistance, distance);
+  EXPECT_EQ(MouseCursor->Mode, 3);  // the tick went past the scroll step
+  ScrollStopped = false;
+  Frame(2);
+  EXPECT_EQ(MapDistance, distance + 2);
+}
+
+namespace {
+
+// The last performance line of the log, from " INFO" on (its number cut off).
+std::string LastSample(const std::string& log) {
+  const size_t at = log.rfind("\r\nID ");
+  if (at == std::string::npos) return "";
+  const size_t from = log.find(" INFO", at);
+  return log.substr(from, log.find("\r\n", from) - from);
+}
+
+}  // namespace
+
+TEST_F(TickTest, PerformanceSampleCountsTheListsTheParticlesAndTheDistance) {
+  // Map 2: no stars and no entries, so nothing comes or goes while paused.
+  CurrentMission = 2;
+  ClearSpawnList();
+  LoadMap("./data/files/mapy/2.xml");
+  CurrentMap.Length = 100000;
+  EnterMission();
+  Frame(60);  // a second of frames: the averaged rate is 60
+  Paused = true;
+  const int player = PlayerObjects->Count();
+  ASSERT_EQ(form->Particles1.Count() + form->Particles2.Count(), 0);
+  // Counted: the player's objects, the hostile shots and the hostile units.
+  new StillObject(PlayerObjects);
+  for (int i = 0; i < 2; ++i) new StillObject(EnemyShots);
+  for (int i = 0; i < 4; ++i) new StillObject(Enemies);
+  // Not counted: the other lists.
+  for (int i = 0; i < 8; ++i) new StillObject(FriendlyUnits);
+  for (int i = 0; i < 16; ++i) new StillObject(NeutralUnits);
+  for (int i = 0; i < 32; ++i) new StillObject(BackgroundUnits);
+  for (int i = 0; i < 64; ++i) new StillObject(NeutralShots);
+  for (int i = 0; i < 3; ++i) form->Particles1.Add(std::make_unique<StillParticle>());
+  for (int i = 0; i < 5; ++i) form->Particles2.Add(std::make_unique<StillParticle>());
+  MapDistance = 3725;
+  Frame(121);  // one line every 121 samples
+  const std::string want =
+      " INFO -> \xE8"
+      "as mapy 1:2:5 **** FPS = 60 **** ObjectCount = " +
+      std::to_string(player + 1 + 2 + 4) + " **** ParticleCount = 8";
+  EXPECT_EQ(LastSample(LogText()), want);
+}
+
 TEST_F(TickTest, DockTickStartsTheRequestedMissionAtOnce) {
   Frame();
   StartMapRequested = true;
