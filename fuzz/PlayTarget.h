@@ -94,8 +94,9 @@ class PlayGround {
   static constexpr int kTicks = 300;
   static constexpr int kFrameEvery = 10;
   static constexpr double kTickSeconds =
-      2.0;                                   // one tick (and its frame) longer than this runs away
-  static constexpr int kObjectCap = 200000;  // objects in the lists, or particles, after a tick
+      2.0;                                  // one tick (and its frame) longer than this runs away
+  static constexpr int kObjectCap = 50000;  // objects in the lists after a tick (2 kB each)
+  static constexpr int kParticleCap = 200000;  // particles of either engine after a tick
 
   explicit PlayGround(const std::filesystem::path& gameFolder) {
     namespace fs = std::filesystem;
@@ -142,7 +143,7 @@ class PlayGround {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         Check(took < kTickSeconds, "a tick ran away: it took too long");
         Check(Objects() < kObjectCap, "a tick ran away: too many objects");
-        Check(form.Particles1.Count() < kObjectCap && form.Particles2.Count() < kObjectCap,
+        Check(form.Particles1.Count() < kParticleCap && form.Particles2.Count() < kParticleCap,
               "a tick ran away: too many particles");
       }
     } catch (const plat::ConvertError&) {
