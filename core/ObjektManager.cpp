@@ -288,6 +288,7 @@ void TManager::Add(TPreObjekt* Obj) {
     Last->Next = Obj;
     Last = Obj;
   }
+  ++size_;
   // A walk whose visited member is gone and that had nothing left to visit goes on here.
   for (Walk* w = walks_; w; w = w->outer)
     if (w->currentGone && !w->resume) w->resume = Obj;
@@ -296,6 +297,7 @@ void TManager::Add(TPreObjekt* Obj) {
 void TManager::Remove(TPreObjekt* Obj) {
   if (Obj == Last) Last = Obj->Prev;
   if (Obj == First) First = Obj->Next;
+  --size_;
 }
 
 int32_t TManager::Count() const {

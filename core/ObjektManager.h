@@ -113,6 +113,8 @@ class TManager {
   virtual void Add(TPreObjekt* Obj);
   void Remove(TPreObjekt* Obj);
   int32_t Count() const;
+  // The number of members without a walk: kept by Add and Remove.
+  int32_t Size() const { return size_; }
   bool Contains(const TPreObjekt* Obj) const;
   TPreObjekt* FindNearest(TPreObjekt* Shot, double MaxDist);
   TPreObjekt* Collide(TPreObjekt* Obj);
@@ -131,6 +133,7 @@ class TManager {
   void Walk_(F&& visit);
   void OnUnlink(TPreObjekt* Obj);
   Walk* walks_ = nullptr;
+  int32_t size_ = 0;
 };
 
 // Destroy every object freed since the last call. Does nothing while a walk over any list runs.

@@ -1,6 +1,7 @@
 // Upgrade shop: the 3 x 3 grid of devices, buying and selling.
 #include "DockDraw.h"
 #include "Doky.h"
+#include "Numbers.h"
 #include "PlayerShip.h"
 #include "Texts.h"
 
@@ -32,11 +33,11 @@ void TDock::ProcessUpgrades() {
     TPlayerShip& p = *PlayerShip;
     const int32_t price = UpgradeTypes[SelectedUpgrade].Tech;
     if (p.Upgrades.Get(SelectedUpgrade)) {
-      p.Money += price;
+      p.Money = plat::SatAdd32(p.Money, price);
       p.Upgrades[SelectedUpgrade] = false;
       p.ApplyEquipment();
     } else if (price <= p.Money) {
-      p.Money -= price;
+      p.Money = plat::SatSub32(p.Money, price);
       p.Upgrades[SelectedUpgrade] = true;
       p.ApplyEquipment();
     }

@@ -251,7 +251,8 @@ void TEnemy::FireSlot(const RWeapon& w) {
   if (Attached)
     Fire(w.Kind, d, w.Angle, w.AngleRand, TPoint{w.MuzzleX, w.MuzzleY});
   else
-    Fire(w.Kind, d, 360 - w.Angle, w.AngleRand, TPoint{ImageWidth() - w.MuzzleX, w.MuzzleY});
+    Fire(w.Kind, d, 360 - w.Angle, w.AngleRand,
+         TPoint{plat::Sub32(ImageWidth(), w.MuzzleX), w.MuzzleY});
 }
 
 void TEnemy::FireWeapons() {

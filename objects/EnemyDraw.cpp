@@ -42,7 +42,9 @@ void TShootingEnemy::DrawHull() {
     if (Image) img = FindImage(Manager, Image->Name() + (VY >= 0.2 ? "_hor" : "_dol"));
     if (img) {
       const int32_t last = img->PatternCount() - 1;
-      const int32_t step = std::abs(plat::Round(std::fabs(double(VY)) / MaxVY * last));
+      // A magnitude beyond the 32-bit range (or NaN) is past the last pattern in any case.
+      const double scaled = std::fabs(std::fabs(double(VY)) / MaxVY * last);
+      const int32_t step = scaled < 2147483647.0 ? plat::Round(scaled) : INT32_MAX;
       pattern = std::max(std::min(step, last) - 1, 0);
     }
   }
@@ -54,7 +56,8 @@ void TShootingEnemy::DrawHull() {
   for (int32_t i = 1; i <= layers; ++i) {
     const RSpriteLayer& l = Layers[i];
     if (!l.Image) continue;
-    const int32_t lx = Mirrored ? ImageWidth() - l.PosX - l.Image->VisibleWidth() : l.PosX;
+    const int32_t lx =
+        Mirrored ? plat::Sub32(plat::Sub32(ImageWidth(), l.PosX), l.Image->VisibleWidth()) : l.PosX;
     canvas->DrawEx(l.Image, l.Frame, x + lx, y + l.PosY, 1.0f, Color, Mirrored, l.DrawFx);
   }
 }

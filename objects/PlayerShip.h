@@ -5,6 +5,7 @@
 
 #include "Data.h"
 #include "Enemy.h"
+#include "Numbers.h"
 #include "Sprite.h"
 
 inline constexpr int MaxUpgrades = 9;
@@ -53,11 +54,16 @@ class TPlayerShip : public TObjekt {
   void ApplyEquipment();
   void RestoreAll();
   void ResetPosition();
-  void AddMoney(int32_t Amount) { Money += Amount; }
-  void AddSpecialEnergy(int32_t Amount) { SpecialEnergy += Amount; }
-  void AddBounty(int32_t Amount) { BountyTotal += Amount; }
-  void AddKillScore(int32_t Amount) { KillScore += Amount; }
-  void AddPickupMoney(int32_t Amount) { PickupMoney += Amount; }
+  // Amounts come from the data: the sums stop at the 32-bit limits.
+  void AddMoney(int32_t Amount) { Money = plat::SatAdd32(Money, Amount); }
+  void AddSpecialEnergy(int32_t Amount) { SpecialEnergy = plat::SatAdd32(SpecialEnergy, Amount); }
+  void AddBounty(int32_t Amount) { BountyTotal = plat::SatAdd32(BountyTotal, Amount); }
+  void AddKillScore(int32_t Amount) { KillScore = plat::SatAdd32(KillScore, Amount); }
+  void AddPickupMoney(int32_t Amount) { PickupMoney = plat::SatAdd32(PickupMoney, Amount); }
+  // KillScore + BountyTotal + PickupMoney, within the 32-bit range.
+  int32_t MissionEarnings() const {
+    return plat::Sat32(int64_t(KillScore) + BountyTotal + PickupMoney);
+  }
 
   // Every turret fires the primary weapon; false when the shot was not paid for.
   bool FirePrimary();

@@ -5,6 +5,7 @@
 
 #include "Bonus.h"
 #include "Images.h"
+#include "LogManager.h"
 #include "Numbers.h"
 #include "SAudio.h"
 #include "Strela.h"
@@ -96,14 +97,28 @@ double BaseDirection(int32_t direction, double angle) {
 
 void TObjekt::Fire(int32_t Kind, int32_t Direction, double Angle, int32_t Spread,
                    const TPoint& Offset) {
-  const int32_t spreadDraw = plat::Random(2 * Spread);
-  const int32_t r = spreadDraw - Spread;
+  // Taken wide: a spread from the data of 2^30 or more still draws from the widest 32-bit range.
+  const int32_t spreadDraw = plat::Random(plat::Sat32(2 * int64_t(Spread)));
+  const int64_t r = int64_t(spreadDraw) - Spread;
 
   // A kind without a prototype fires nothing.
   TStrela* p = ProjectileTypes.Get(Kind);
   if (!p) return;
   TManager* list = FriendlyShots ? PlayerObjects : (Manager ? Manager->ShotManager : nullptr);
   if (!list) return;
+  if (list->Size() >= MaxListShots) {
+    static bool logged = false;
+    if (!logged) {
+      logged = true;
+      WriteLog(
+          "Seznam st\xF8"
+          "el je pln\xFD (" +
+          std::to_string(MaxListShots) +
+          "), dal\x9A\xED st\xF8"
+          "ely se nevytvo\xF8\xED");
+    }
+    return;
+  }
 
   const plat::Point2 position{float(double(Offset.x) + X - PatternW(p->Image) / 2),
                               float(double(Offset.y) + Y - PatternH(p->Image) / 2)};

@@ -15,6 +15,10 @@ struct TPoint {
   int32_t y = 0;
 };
 
+// A shot list that holds this many members takes no further shots: a shot type that bursts
+// into itself would otherwise fill memory within one move pass. Far above any real scene.
+inline constexpr int32_t MaxListShots = 10000;
+
 // One fixed weapon slot of a unit.
 struct RWeapon {
   int32_t X = 0;        // muzzle offset from the sprite's left edge
@@ -85,7 +89,8 @@ class TObjekt : public TPreObjekt {
   void Move() override;
   // Draw stays abstract: every concrete object draws itself.
 
-  // One shot of projectile type Kind (nothing when the type has no prototype).
+  // One shot of projectile type Kind (nothing when the type has no prototype, or when the shot
+  // list is full: MaxListShots, logged once).
   virtual void Fire(int32_t Kind, int32_t Direction, double Angle, int32_t Spread,
                     const TPoint& Offset);
   // Hook of a unit whose hit points are gone.

@@ -36,6 +36,12 @@ plat::Color WhiteWithAlpha(int32_t a) {
   return (plat::Color(std::clamp(a, 0, 255)) << 24) | 0xFFFFFFu;
 }
 
+// The rounded share of a fade, taken within -1 to 257 first: beyond the alpha range the colour
+// is the same, and a share far beyond it meets no 32-bit limit.
+int32_t RoundFade(double v) {
+  return plat::Round(std::clamp(v, -1.0, 257.0));
+}
+
 }  // namespace
 
 TStrela::TStrela(TManager* manager, const plat::Point2& position) : TObjekt(manager, position) {
@@ -58,14 +64,16 @@ void TStrela::Move() {
 
   FlightTime++;
 
+  // The time since a fade's start is taken in floating point: a start from the type file far
+  // below 0 is long past, not a wrapped negative time.
   const int32_t t = FlightTime;
   if (FadeIn > 0) {
     Color = 0x00FFFFFF;
     if (t > FadeInStart)
-      Color = WhiteWithAlpha(plat::Round(double(t - FadeInStart) / FadeIn * 256));
+      Color = WhiteWithAlpha(RoundFade((double(t) - FadeInStart) / FadeIn * 256));
   }
   if (FadeOut > 0 && t > FadeOutStart)
-    Color = WhiteWithAlpha(256 - plat::Round(double(t - FadeOutStart) / FadeOut * 256));
+    Color = WhiteWithAlpha(256 - RoundFade((double(t) - FadeOutStart) / FadeOut * 256));
 
   if (ExplodeTimeout > 0) {
     ExplodeTimeout--;
@@ -185,7 +193,7 @@ void TStrela::EmitTrail(RTrailEmitter& e) {
   p->vel = {float(vx), float(vy)};
   p->accel = {float(-std::cos(r) * e.MainAccel), float(-std::sin(r) * e.MainAccel)};
   const int32_t extra = plat::Random(e.RandomRange);
-  p->life = e.Range + extra;
+  p->life = plat::Add32(e.Range, extra);
 
   const int hw = VisibleW(Image) / 2, hh = VisibleH(Image) / 2;
   const double q = Angle * kDegToRad - kPi / 2;
@@ -226,7 +234,8 @@ void TStrela::OnCollide(TPreObjekt* Other) {
     // The damage left over is never below 0: a bouncing piercing shot that survives a sturdier
     // target would otherwise go on with negative damage and heal whatever it hits next.
     if (!Immortal) Damage = plat::Round(std::max(d, 0.0));
-    if (!Other->Asteroid && Other->Ground > 0) Other->FreezeAmount += Freeze;
+    if (!Other->Asteroid && Other->Ground > 0)
+      Other->FreezeAmount = plat::SatAdd32(Other->FreezeAmount, Freeze);
   } else {
     ImpactX = float(CentreX(this));
     ImpactY = float(CentreY(this));
@@ -298,7 +307,7 @@ void TStrela::ThrowBurst(const RBurstEmitter& b) {
     p->vel = v;
     p->accel = a;
     const int32_t extra = plat::Random(b.RandomRange);
-    p->life = b.Range + extra;
+    p->life = plat::Add32(b.Range, extra);
     p->pos = {ImpactX, float(double(ImpactY) + ViewOffsetY)};
     GameParticles2->AddParticle(std::move(p));
   }

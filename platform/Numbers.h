@@ -21,6 +21,18 @@ constexpr int32_t Sub32(int32_t a, int32_t b) {
   return int32_t(uint32_t(a) - uint32_t(b));
 }
 
+// Sums of amounts (money, progress, scores) stop at the 32-bit limits instead of wrapping: an
+// exact 64-bit value fitted into the range, and the sum and difference of two amounts.
+constexpr int32_t Sat32(int64_t v) {
+  return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
+}
+constexpr int32_t SatAdd32(int32_t a, int32_t b) {
+  return Sat32(int64_t(a) + b);
+}
+constexpr int32_t SatSub32(int32_t a, int32_t b) {
+  return Sat32(int64_t(a) - b);
+}
+
 // The one shared random generator of the program.
 void SeedRandom(uint32_t seed);
 void RandomizeFromClock();

@@ -240,17 +240,19 @@ void TMainForm::EndMap(bool won) {
   ClearSpawnList();
   const RMap completed = CurrentMap;
   if (won) {
-    CurrentMission += 1;
+    // Counters and amounts from the stored game and the map stop at the 32-bit limits.
+    CurrentMission = plat::SatAdd32(CurrentMission, 1);
     if (!plat::FileExists(MapFileName(CurrentMission))) {
       CurrentMission = 1;
-      PlayerShip->CampaignRound += 1;
+      PlayerShip->CampaignRound = plat::SatAdd32(PlayerShip->CampaignRound, 1);
       PlayerShip->Money = 500;
     }
-    PlayerShip->AddMoney(PlayerShip->KillScore + PlayerShip->BountyTotal + PlayerShip->PickupMoney +
-                         completed.Reward);
+    PlayerShip->AddMoney(plat::Sat32(int64_t(PlayerShip->KillScore) + PlayerShip->BountyTotal +
+                                     PlayerShip->PickupMoney + completed.Reward));
     LastStoryAfter = completed.StoryAfter;
     LastMissionReward = completed.Reward;
-    PlayerShip->Progress += PlayerShip->MissionProgress + completed.TechReward;
+    PlayerShip->Progress = plat::Sat32(int64_t(PlayerShip->Progress) + PlayerShip->MissionProgress +
+                                       completed.TechReward);
     if (AudioManager) AudioManager->PlayMusic("menu.ogg");
     for (int i = 1; i <= 9; ++i)
       if (!PlayerShip->Upgrades[i] && PlayerShip->Progress >= UpgradeTypes[i].Tech)

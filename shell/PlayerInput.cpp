@@ -146,7 +146,7 @@ void TMainForm::PlayerInputProcess() {
     if (pressed(k + 1) && ship->SpecialEnergy >= slot.Price && ViewOffsetY < my &&
         my < ViewOffsetY + 768 && FrameCounter > LastBuyFrame + 40 && slot.ShipType != 0) {
       PendingBuyKind = slot.ShipType;
-      ship->AddSpecialEnergy(-slot.Price);
+      ship->SpecialEnergy = plat::SatSub32(ship->SpecialEnergy, slot.Price);
       LastBuyFrame = FrameCounter;
     }
   }

@@ -844,6 +844,9 @@ TEST_F(UnitDraw, TiltImagesFollowTheVerticalSpeed) {
       {0.1f, false, false, 0},                             // slow: the hull
       {0.22f, true, true, 0},                              // round(0.88) - 1 = 0
       {-0.19f, false, false, 0}, {-0.2f, true, false, 0},  // as a 32-bit float, just above 0.2
+      {3e9f, true, true, 3},                               // rounded beyond the 32-bit range
+      {-1e30f, true, false, 3},                            // the same rising
+      {INFINITY, true, true, 3},                           // and without end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vy);
@@ -869,6 +872,26 @@ TEST_F(UnitDraw, TiltImagesFollowTheVerticalSpeed) {
   u->HasTiltImages = true;
   u->Image = images->Find("layer");
   EXPECT_TRUE(Is(Draw(u), 102, 102, kBlack));
+}
+
+TEST_F(UnitDraw, MirroredLayerFarOutsideTheHullIsNotOnScreen) {
+  TShootingEnemy* u = Unit();
+  u->Mirrored = true;
+  u->LayerCount = 1;
+  u->Layers[1].Image = images->Find("layer");
+  u->Layers[1].DrawFx = 0x211;
+  u->Layers[1].PosY = 4;
+  for (int32_t posX : {INT32_MIN, INT32_MIN + 20, INT32_MAX}) {
+    SCOPED_TRACE(posX);
+    u->Layers[1].PosX = posX;  // 32 - PosX - 8 is beyond the screen, wrapped or not
+    const plat::Picture f = Draw(u);
+    EXPECT_TRUE(Is(f, 103, 104, kGreen));  // the mirrored hull
+    EXPECT_TRUE(Is(f, 128, 104, kRed));
+    int blue = 0;
+    for (int y = 0; y < f.height; ++y)
+      for (int x = 0; x < f.width; ++x) blue += testutil::At(f, x, y) == kBlue;
+    EXPECT_EQ(blue, 0);
+  }
 }
 
 TEST_F(UnitDraw, LayersAndTurretsAroundTheHull) {

@@ -179,4 +179,19 @@ TEST(Numbers, Add32AndSub32WrapAtTheEnds) {
   EXPECT_EQ(plat::Sub32(360, INT32_MIN), INT32_MIN + 360);
 }
 
+TEST(Numbers, SatAdd32AndSatSub32StopAtTheEnds) {
+  EXPECT_EQ(plat::SatAdd32(40, 2), 42);
+  EXPECT_EQ(plat::SatSub32(-40, 2), -42);
+  EXPECT_EQ(plat::SatAdd32(INT32_MAX, 1), INT32_MAX);
+  EXPECT_EQ(plat::SatAdd32(INT32_MAX, INT32_MAX), INT32_MAX);
+  EXPECT_EQ(plat::SatAdd32(INT32_MIN, -1), INT32_MIN);
+  EXPECT_EQ(plat::SatAdd32(INT32_MAX, INT32_MIN), -1);
+  EXPECT_EQ(plat::SatSub32(INT32_MIN, 1), INT32_MIN);
+  EXPECT_EQ(plat::SatSub32(360, INT32_MIN), INT32_MAX);
+  EXPECT_EQ(plat::SatSub32(0, INT32_MIN), INT32_MAX);
+  EXPECT_EQ(plat::Sat32(int64_t(INT32_MAX) * 3), INT32_MAX);
+  EXPECT_EQ(plat::Sat32(int64_t(INT32_MIN) * 3), INT32_MIN);
+  EXPECT_EQ(plat::Sat32(-7), -7);
+}
+
 }  // namespace
