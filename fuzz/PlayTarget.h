@@ -10,8 +10,9 @@
 // game folder, the form is started headless (the real loaders read them), and mission 1 is played
 // for a few hundred ticks (every tenth with its frame drawn) with primary fire held, rockets, the
 // upgrade abilities and reinforcement purchases. A loader's plat::ConvertError is a clean refusal;
-// any other exception escapes, and fuzz::Finding is thrown when a tick runs away (too long or too
-// many objects).
+// any other exception escapes, and fuzz::Finding is thrown when a tick runs away: it takes longer
+// than kTickSeconds, or leaves more objects or particles than the caps. A tick that never ends
+// or fills the memory on its own is caught by libFuzzer's -timeout and -rss_limit_mb.
 #pragma once
 #include <chrono>
 #include <cstdint>

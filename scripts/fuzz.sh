@@ -57,10 +57,11 @@ run_target() { # target
   # picture of the readers' largest size (256 MB of pixels) before their data is checked.
   local malloc_limit=128
   case $t in png | jpeg) malloc_limit=2048 ;; esac
-  local seconds=$SECONDS_EACH
-  if [ "$t" = play ]; then seconds=$SECONDS_PLAY; fi
+  # An input of play may keep the full shot lists busy for its few hundred ticks.
+  local seconds=$SECONDS_EACH timeout=10
+  if [ "$t" = play ]; then seconds=$SECONDS_PLAY timeout=60; fi
   local rc=0
-  "$BUILD/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$BUILD/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
     -malloc_limit_mb="$malloc_limit" -use_value_profile=1 -print_final_stats=1 "${dict[@]}" -artifact_prefix="$dir/" \
     "$dir/corpus" >"$dir/log.txt" 2>&1 || rc=$?
   echo "$rc" >"$dir/rc"
