@@ -74,6 +74,7 @@ TMainForm::TMainForm(const StartOptions& options)
 
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
+  if (TextFonts == &Fonts) SetTextFonts(nullptr);  // the text routines must not draw with it
 }
 
 bool TMainForm::FormCreate() {
