@@ -48,7 +48,6 @@ class HeadlessGame {
   void Stop();
   // Starts mission CurrentMission from the dock as the briefing's start item does.
   void StartMission();
-  bool Started() const { return started_; }
 
   std::unique_ptr<TMainForm> form;
 

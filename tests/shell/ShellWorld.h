@@ -84,11 +84,6 @@ inline void WriteMap(int n, const MapSpec& m) {
                   el("storyafter", m.storyAfter) + "</parallax>" + m.entries);
 }
 
-// Shared with the fuzz targets: the shell state reset and the freeing of every object list.
-inline void FreeWorld() {
-  FreeObjectWorld();
-}
-
 // The members of a list of the given class, in list order (turrets only when asked for).
 template <class T = TShootingEnemy>
 std::vector<T*> Members(TManager* list) {
@@ -163,7 +158,7 @@ class ShellWorld : public TempFolderTest {
   }
 
   void TearDown() override {
-    FreeWorld();
+    FreeObjectWorld();
     ResetShellState();
     cursor.reset();
     MouseCursor = nullptr;
