@@ -190,7 +190,7 @@ void TObjekt::Fire(int32_t Kind, int32_t Direction, double Angle, int32_t Spread
       s->BeamHit = true;
       s->BeamLength = plat::Round(length);
     } else {
-      s->BeamLength = 1024 - plat::Round(s->X);
+      s->BeamLength = plat::Sub32(1024, plat::Round(s->X));
       s->BeamHit = false;
     }
   }

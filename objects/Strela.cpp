@@ -198,7 +198,7 @@ void TStrela::EmitTrail(RTrailEmitter& e) {
   const int hw = VisibleW(Image) / 2, hh = VisibleH(Image) / 2;
   const double q = Angle * kDegToRad - kPi / 2;
   const double c = std::cos(q), s = std::sin(q);
-  const double u = hw - e.X, v = hh - e.Y;
+  const double u = double(hw) - e.X, v = double(hh) - e.Y;
   e.EmitX = plat::Round(hw + u * c - v * s);
   e.EmitY = plat::Round(hh + v * c + u * s);
   p->pos = {float(double(X) + e.EmitX), float(double(Y) + e.EmitY + ViewOffsetY)};

@@ -99,8 +99,9 @@ void TTurret::SetPosition(const plat::Point2& p) {
   const float s = std::sin(theta);
   const int32_t cx = ImageWidth() / 2;
   const int32_t cy = ImageHeight() / 2;
-  const float ax = float(cx - w.X);
-  const float ay = float(cy - w.Y);
+  // Offsets from the type file: the differences are taken in floating point.
+  const float ax = float(double(cx) - w.X);
+  const float ay = float(double(cy) - w.Y);
   w.MuzzleX = plat::Round(cx + (ax * c - ay * s));
   w.MuzzleY = plat::Round(cy + (ay * c + ax * s));
 }

@@ -74,7 +74,7 @@ TMainForm::TMainForm(const StartOptions& options)
 
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
-  if (TextFonts == &Fonts) SetTextFonts(nullptr);  // the text routines must not draw with it
+  if (TextFonts == &Fonts) SetTextFonts(nullptr);  // the texts drew with this form's fonts
 }
 
 bool TMainForm::FormCreate() {

@@ -103,5 +103,29 @@ TEST_F(ShopTest, CellAndButtonInOneTickUseTheNewSelection) {
   EXPECT_EQ(Ship().Money, 10000);
 }
 
+TEST_F(ShopTest, MoneyStopsAtTheLimits) {
+  struct Case {
+    const char* what;
+    int32_t price, money;
+    bool owned;
+    int32_t after;
+  } cases[] = {
+      {"selling with the most money", 100, INT32_MAX - 10, true, INT32_MAX},
+      {"selling at a price far below zero", INT32_MIN, -5, true, INT32_MIN},
+      {"buying at a price far below zero", INT32_MIN, 5, false, INT32_MAX},
+      {"buying with the least money", INT32_MIN, INT32_MIN, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UpgradeTypes[5].Tech = c.price;
+    Ship().Upgrades[5] = c.owned;
+    Ship().Money = c.money;
+    D().SelectedUpgrade = 5;
+    ClickButton();
+    EXPECT_EQ(Ship().Upgrades[5], !c.owned);
+    EXPECT_EQ(Ship().Money, c.after);
+  }
+}
+
 }  // namespace
 }  // namespace dock_test

@@ -262,3 +262,58 @@ TEST_F(Extremes, MirroredMuzzleAtTheLimitsWraps) {
     u->Free();
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Points from the type files at the limits
+
+TEST_F(Extremes, TrailEmitterPointAtTheLimits) {
+  // Heading 90: the sprite is not turned, so the point is (hw + hw - X, hh + hh - Y) with the
+  // 16 x 16 shot picture; beyond the 32-bit range it rounds to the fixed invalid value.
+  struct Case {
+    int32_t x, y, emitX, emitY;
+  } cases[] = {
+      {3, 4, 13, 12},
+      {INT32_MIN, 0, INT32_MIN, 16},
+      {0, INT32_MIN, 16, INT32_MIN},
+      {-100, INT32_MAX, 116, 16 - INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    TStrela* s = MakeShot(player, {500, 300});
+    s->Angle = 90;
+    s->EmitterCount = 1;
+    s->Emitters[1].Period = 1;
+    s->Emitters[1].X = c.x;
+    s->Emitters[1].Y = c.y;
+    s->Move();
+    EXPECT_EQ(s->Emitters[1].EmitX, c.emitX);
+    EXPECT_EQ(s->Emitters[1].EmitY, c.emitY);
+    s->Free();
+  }
+}
+
+TEST_F(Extremes, TurretMuzzleFromAWeaponPointAtTheLimit) {
+  // Aiming left keeps the weapon point's x (the barrel's picture is not turned).
+  auto* t = new TTurret(&enemies, {0, 0});
+  t->Image = images.Find("unit_turret1");
+  t->Weapons[1].Angle = 270;
+  for (int32_t x : {2, INT32_MIN}) {
+    t->Weapons[1].X = x;
+    t->SetPosition({40, 50});
+    EXPECT_EQ(t->Weapons[1].MuzzleX, x);
+  }
+}
+
+TEST_F(Extremes, BeamFromFarLeftWrapsItsLength) {
+  // No target: the length is 1024 - Round(X), a 32-bit difference.
+  TStrela* beam = MakeType(3);
+  beam->Beam = true;
+  auto* shooter = new Dummy(&friendly, {500, 300});
+  shooter->Fire(3, 2, 0, 0, {INT32_MIN, 0});
+  auto* s = static_cast<TStrela*>(player.Last);
+  ASSERT_TRUE(s && s->Beam);
+  const int32_t x = plat::Round(s->X);
+  EXPECT_EQ(x, -2147483648 + 512);  // -2^31 + 500 - 8 as a 32-bit float
+  EXPECT_FALSE(s->BeamHit);
+  EXPECT_EQ(s->BeamLength, -2147483648 + 512);  // 2^31 + 512 wraps
+}

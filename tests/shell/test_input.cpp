@@ -348,4 +348,28 @@ TEST_F(InputTest, OnePurchasePerTick) {
   EXPECT_EQ(ship->SpecialEnergy, 90);
 }
 
+TEST_F(InputTest, PurchaseAtAPriceAtTheLimitsKeepsTheEnergyInRange) {
+  Proto(4)->Neutral = true;
+  struct Case {
+    int32_t price, energy, after;
+  } cases[] = {
+      {INT32_MIN, 30, INT32_MAX},  // 30 + 2^31 stops at the top
+      {INT32_MIN, -1, INT32_MAX},
+      {INT32_MIN + 100, -200, INT32_MAX - 299},
+      {INT32_MAX, INT32_MAX, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price);
+    for (int i = 1; i <= 9; ++i) BuySlots[i] = RBuySlot{};
+    BuySlots[3] = RBuySlot{c.price, 4};
+    ship->SpecialEnergy = c.energy;
+    LastBuyFrame = FrameCounter - 100;
+    PendingBuyKind = 0;
+    Input({dik::Key1 + 2});
+    EXPECT_EQ(PendingBuyKind, 4);
+    EXPECT_EQ(ship->SpecialEnergy, c.after);
+    Input({});
+  }
+}
+
 }  // namespace
