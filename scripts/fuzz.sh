@@ -3,9 +3,11 @@
 # bounded time from its seed corpus and kept regression inputs. Fails on any finding: a crash,
 # a sanitizer report, a leak, a timeout or a broken check of a target.
 #
-#   scripts/fuzz.sh                  every target, 20 seconds each
+#   scripts/fuzz.sh                  every target, 20 seconds each (play: 120)
 #   FUZZ_SECONDS=60 scripts/fuzz.sh map xml
 #
+# The target play starts the game and plays a mission per input, a hundred times slower than a
+# reader: it runs FUZZ_PLAY_SECONDS (default six times FUZZ_SECONDS), beside the others.
 # FUZZ_BUILD_DIR (default build-fuzz) is the clang build; FUZZ_JOBS targets run at a time.
 # A finding's input is left in $FUZZ_BUILD_DIR/fuzz-runs/<target>/ (crash-*, leak-*, timeout-*);
 # keep it in fuzz/regressions/<target>/ once its cause is fixed.
@@ -13,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 SECONDS_EACH=${FUZZ_SECONDS:-20}
+SECONDS_PLAY=${FUZZ_PLAY_SECONDS:-$((SECONDS_EACH * 6))}
 BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 JOBS=${FUZZ_JOBS:-$(nproc)}
 case "$BUILD" in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
@@ -37,6 +40,7 @@ trap 'rm -rf "$SCRATCH"' EXIT
 export TMPDIR=$SCRATCH
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 RUNS=$BUILD/fuzz-runs
 run_target() { # target
@@ -53,8 +57,11 @@ run_target() { # target
   # picture of the readers' largest size (256 MB of pixels) before their data is checked.
   local malloc_limit=128
   case $t in png | jpeg) malloc_limit=2048 ;; esac
+  # An input of play may keep the full shot lists busy for its few hundred ticks.
+  local seconds=$SECONDS_EACH timeout=10
+  if [ "$t" = play ]; then seconds=$SECONDS_PLAY timeout=60; fi
   local rc=0
-  "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+  "$BUILD/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
     -malloc_limit_mb="$malloc_limit" -use_value_profile=1 -print_final_stats=1 "${dict[@]}" -artifact_prefix="$dir/" \
     "$dir/corpus" >"$dir/log.txt" 2>&1 || rc=$?
   echo "$rc" >"$dir/rc"

@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <sstream>
 
+#include "App.h"
+#include "BackGroundUnit.h"
 #include "Data.h"
 #include "Doky.h"
 #include "Files.h"
 #include "GameObjects.h"
 #include "MainFm.h"
+#include "Managery.h"
 #include "MapObjects.h"
 #include "Numbers.h"
 #include "ObjektManager.h"
+#include "SAudio.h"
 
 namespace {
 
@@ -127,4 +131,66 @@ bool ScriptPlayer::AfterFrame(int frame) {
     }
   }
   return true;
+}
+
+void ResetShellState() {
+  delete Background;
+  Background = nullptr;
+  BackStrip = RParallaxLayer{};
+  FrontStrip = RParallaxLayer{};
+  SpaceImage = nullptr;
+  DrawBackground = DrawParticles1 = DrawParticles2 = false;
+  ShowHud = true;
+}
+
+void FreeObjectWorld() {
+  if (PlayerObjects) {
+    for (TManager* l : {PlayerObjects, EnemyShots, Enemies, FriendlyUnits, NeutralUnits,
+                        BackgroundUnits, NeutralShots, Prototypes})
+      l->Clear();
+    FlushGraveyard();
+    DestroyObjectLists();
+  }
+  PlayerShip = nullptr;
+  ClearSpawnList();
+}
+
+bool HeadlessGame::Start(uint32_t seed, const std::vector<std::string>& args) {
+  Stop();
+  ResetGameState();
+  ResetShellState();
+  args_ = {"korvatan"};
+  args_.insert(args_.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : args_) argv.push_back(a.data());
+  plat::SetCommandLine(int(argv.size()), argv.data());
+  StartOptions opt;
+  opt.headless = true;
+  opt.seeded = true;
+  opt.seed = seed;
+  form = std::make_unique<TMainForm>(opt);
+  started_ = true;
+  return form->FormCreate();
+}
+
+void HeadlessGame::Stop() {
+  if (!started_) return;
+  started_ = false;
+  FreeObjectWorld();
+  form->FormDestroy();
+  delete Dock;
+  Dock = nullptr;
+  delete AudioManager;
+  AudioManager = nullptr;
+  ResetShellState();
+  form.reset();
+  ResetGameState();
+  std::vector<char*> none;
+  plat::SetCommandLine(0, none.data());
+}
+
+void HeadlessGame::StartMission() {
+  GameState = 1;
+  StartMapRequested = true;
+  form->StartMap();
 }

@@ -2,50 +2,25 @@
 // through the fuzz targets' own entry functions, in a fresh game folder with the log open.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "../../fuzz/ContentTargets.h"
 #include "ContentFixture.h"
+#include "platform/KeptInputs.h"
 
 namespace {
-
-using content_test::fs::path;
 
 struct Target {
   const char* name;
   int (*entry)(const uint8_t*, size_t);
 };
 
-std::vector<path> KeptInputs(const std::string& target) {
-  std::vector<path> files;
-  for (const char* kind : {"regressions", "corpus"}) {
-    path dir = path(KORVATAN_SOURCE_DIR) / "fuzz" / kind / target;
-    if (!std::filesystem::is_directory(dir)) continue;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-      if (e.is_regular_file()) files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 class FuzzRegressions : public content_test::ContentTest,
                         public ::testing::WithParamInterface<Target> {};
 
 TEST_P(FuzzRegressions, KeptInputsPass) {
   const Target& t = GetParam();
-  std::vector<path> files = KeptInputs(t.name);
-  ASSERT_FALSE(files.empty()) << "no kept inputs for " << t.name;
-  for (const path& f : files) {
-    std::string data = content_test::ReadFile(f);
-    try {
-      t.entry(reinterpret_cast<const uint8_t*>(data.data()), data.size());
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << f << ": " << e.what();
-    }
-  }
+  testutil::ReplayKeptInputs(t.name, t.entry);
 }
 
 const Target kTargets[] = {{"save", fuzz::Save},

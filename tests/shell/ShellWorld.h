@@ -17,6 +17,7 @@
 #include "BackGroundUnit.h"
 #include "Data.h"
 #include "Doky.h"
+#include "Driver.h"
 #include "GameObjects.h"
 #include "LogManager.h"
 #include "MainFm.h"
@@ -82,30 +83,6 @@ inline void WriteMap(int n, const MapSpec& m) {
                   el("parallax_front_down_moves", 1) + el("parallax_down_ground", m.ground) +
                   el("defaultspeed", 100) + el("playerstarty", 620) +
                   el("storyafter", m.storyAfter) + "</parallax>" + m.entries);
-}
-
-// The shell's own switches and background state back to their program-start values.
-inline void ResetShellState() {
-  delete Background;
-  Background = nullptr;
-  BackStrip = RParallaxLayer{};
-  FrontStrip = RParallaxLayer{};
-  SpaceImage = nullptr;
-  DrawBackground = DrawParticles1 = DrawParticles2 = false;
-  ShowHud = true;
-}
-
-// Every member of every list freed (prototypes included), then the lists themselves.
-inline void FreeWorld() {
-  if (PlayerObjects) {
-    for (TManager* l : {PlayerObjects, EnemyShots, Enemies, FriendlyUnits, NeutralUnits,
-                        BackgroundUnits, NeutralShots, Prototypes})
-      l->Clear();
-    FlushGraveyard();
-    DestroyObjectLists();
-  }
-  PlayerShip = nullptr;
-  ClearSpawnList();
 }
 
 // The members of a list of the given class, in list order (turrets only when asked for).
@@ -195,7 +172,7 @@ class ShellWorld : public TempFolderTest {
   }
 
   void TearDown() override {
-    FreeWorld();
+    FreeObjectWorld();
     ResetShellState();
     cursor.reset();
     MouseCursor = nullptr;
@@ -273,20 +250,8 @@ class FormWorld : public TempFolderTest {
   virtual void Prepare() {}
 
   void Start(const std::vector<std::string>& args = {}) {
-    ResetGameState();
-    ResetShellState();
-    args_ = {"korvatan"};
-    args_.insert(args_.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : args_) argv.push_back(a.data());
-    plat::SetCommandLine(int(argv.size()), argv.data());
-    StartOptions opt;
-    opt.headless = true;
-    opt.seeded = true;
-    opt.seed = 7;
-    form = std::make_unique<TMainForm>(opt);
-    started_ = true;
-    startResult_ = form->FormCreate();
+    startResult_ = game_.Start(7, args);
+    form = game_.form.get();
     if (expectStart_) {
       ASSERT_TRUE(startResult_);
     }
@@ -294,19 +259,8 @@ class FormWorld : public TempFolderTest {
 
   // Ends the started form and frees everything it made.
   void Stop() {
-    if (!started_) return;
-    started_ = false;
-    FreeWorld();
-    form->FormDestroy();
-    delete Dock;
-    Dock = nullptr;
-    delete AudioManager;
-    AudioManager = nullptr;
-    ResetShellState();
-    form.reset();
-    ResetGameState();
-    std::vector<char*> none;
-    plat::SetCommandLine(0, none.data());
+    game_.Stop();
+    form = nullptr;
   }
 
   void TearDown() override {
@@ -320,19 +274,14 @@ class FormWorld : public TempFolderTest {
   }
 
   // Starts mission `CurrentMission` from the dock as the briefing's start item does.
-  void StartMission() {
-    GameState = 1;
-    StartMapRequested = true;
-    form->StartMap();
-  }
+  void StartMission() { game_.StartMission(); }
 
   // Key state seen by the next tick's keyboard read.
   void KeyDown(int dik) { form->Input.KeyDown(dik); }
   void KeyUp(int dik) { form->Input.KeyUp(dik); }
 
-  std::unique_ptr<TMainForm> form;
-  std::vector<std::string> args_;
-  bool started_ = false;
+  HeadlessGame game_;
+  TMainForm* form = nullptr;
   bool expectStart_ = true;  // cleared by tests of a failing start
   bool startResult_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "Input.h"
 #include "ShellWorld.h"
+#include "Texts.h"
 #include "Timer.h"
 
 using namespace shelltest;
@@ -90,6 +91,14 @@ TEST_F(TickTest, StartUpTurnsOnTextureFiltering) {
     if (r > 20 && r < 235) ++greys;
   }
   EXPECT_GE(greys, 4);
+}
+
+// The text routines draw with the form's fonts; a form that is gone leaves them none.
+TEST_F(TickTest, AnEndedFormLeavesTheTextsNoFonts) {
+  EXPECT_EQ(TextFonts, &form->Fonts);
+  Stop();
+  EXPECT_EQ(TextFonts, nullptr);
+  EXPECT_EQ(MainForm, nullptr);
 }
 
 TEST_F(TickTest, CheatSwitchIsTheExactWord) {
