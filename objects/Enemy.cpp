@@ -459,7 +459,8 @@ void TShootingEnemy::OnDestroyed() {
   // Death shots of a kind without a prototype are skipped.
   if (ProjectilePrototype(ExplodeKind)) {
     const TPoint offset{ImageWidth() / 2, ImageHeight() / 2};
-    for (int32_t i = 1; i <= ExplodeCount; ++i) {
+    // A burst stops once its list is full: the rest would make no shot.
+    for (int32_t i = 1; i <= ExplodeCount && TakesShot(ExplodeKind, Trash); ++i) {
       int32_t angle;
       if (Randomize) {
         const int32_t draw = plat::Random(360);

@@ -7,6 +7,7 @@
 #include "Images.h"
 #include "LogManager.h"
 #include "Numbers.h"
+#include "Particles.h"
 #include "SAudio.h"
 #include "Strela.h"
 
@@ -95,6 +96,26 @@ double BaseDirection(int32_t direction, double angle) {
 
 }  // namespace
 
+TManager* TObjekt::ShotList(bool friendly) const {
+  return friendly ? PlayerObjects : (Manager ? Manager->ShotManager : nullptr);
+}
+
+bool TObjekt::TakesShot(int32_t Kind, bool friendly) const {
+  const TManager* list = ShotList(friendly);
+  return ProjectileTypes.Get(Kind) && list && list->Size() < MaxListShots;
+}
+
+bool ParticleLayerFull(const plat::ParticleEngine* engine) {
+  if (!engine || engine->Count() < MaxLayerParticles) return false;
+  static bool logged = false;
+  if (!logged) {
+    logged = true;
+    WriteLog("Vrstva \xE8\xE1stic je pln\xE1 (" + std::to_string(MaxLayerParticles) +
+             "), dal\x9A\xED \xE8\xE1stice se nevytvo\xF8\xED");
+  }
+  return true;
+}
+
 void TObjekt::Fire(int32_t Kind, int32_t Direction, double Angle, int32_t Spread,
                    const TPoint& Offset) {
   // Taken wide: a spread from the data of 2^30 or more still draws from the widest 32-bit range.
@@ -104,7 +125,7 @@ void TObjekt::Fire(int32_t Kind, int32_t Direction, double Angle, int32_t Spread
   // A kind without a prototype fires nothing.
   TStrela* p = ProjectileTypes.Get(Kind);
   if (!p) return;
-  TManager* list = FriendlyShots ? PlayerObjects : (Manager ? Manager->ShotManager : nullptr);
+  TManager* list = ShotList(FriendlyShots);
   if (!list) return;
   if (list->Size() >= MaxListShots) {
     static bool logged = false;

@@ -19,6 +19,12 @@ struct TPoint {
 // into itself would otherwise fill memory within one move pass. Far above any real scene.
 inline constexpr int32_t MaxListShots = 10000;
 
+// The particle layer that holds this many takes no further trail or burst particles from shots
+// (logged once): long-lived trails of a full shot list, or a burst count from the data in the
+// billions, would otherwise fill memory. Far above any real scene.
+inline constexpr int32_t MaxLayerParticles = 50000;
+bool ParticleLayerFull(const plat::ParticleEngine* engine);
+
 // One fixed weapon slot of a unit.
 struct RWeapon {
   int32_t X = 0;        // muzzle offset from the sprite's left edge
@@ -93,6 +99,11 @@ class TObjekt : public TPreObjekt {
   // list is full: MaxListShots, logged once).
   virtual void Fire(int32_t Kind, int32_t Direction, double Angle, int32_t Spread,
                     const TPoint& Offset);
+  // Fire with FriendlyShots as given would make a shot of Kind: it has a prototype and its list
+  // is there and not full. Bursts of many shots stop once it turns false.
+  bool TakesShot(int32_t Kind, bool friendly) const;
+  // The list a shot fired with FriendlyShots as given goes to.
+  TManager* ShotList(bool friendly) const;
   // Hook of a unit whose hit points are gone.
   virtual void OnDestroyed() {}
 };

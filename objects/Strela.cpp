@@ -144,7 +144,7 @@ void TStrela::Move() {
     if (HasGravity) HeadingLocked = true;
   }
 
-  const int w = Image ? Image->PatternWidth() : 0;
+  const double w = Image ? Image->PatternWidth() : 0;
   if (X > 1024 + w || X < -w) Dead = true;
 
   if (Grow < 999) Scale += Grow;
@@ -171,7 +171,7 @@ void TStrela::Move() {
 }
 
 void TStrela::EmitTrail(RTrailEmitter& e) {
-  if (!GameParticles2) return;
+  if (!GameParticles2 || ParticleLayerFull(GameParticles2)) return;
   auto p = std::make_unique<plat::ImageParticle>();
   p->engine = GameParticles2;
   p->z = 500;
@@ -271,7 +271,7 @@ void TStrela::OnCollide(TPreObjekt* Other) {
     const int32_t lo = plat::Add32(plat::Sub32(base, ExplodeAngleRand), 90);
     const int32_t hi = plat::Add32(plat::Add32(base, ExplodeAngleRand), 90);
     const TPoint centre{VisibleW(Image) / 2, VisibleH(Image) / 2};
-    for (int32_t i = 1; i <= n; i++)
+    for (int32_t i = 1; i <= n && TakesShot(ExplodeKind, FriendlyShots); i++)
       Fire(ExplodeKind, 0, SpreadAngleRange(i, n, lo, hi), 5, centre);
   }
 
@@ -286,7 +286,7 @@ void TStrela::OnCollide(TPreObjekt* Other) {
 void TStrela::ThrowBurst(const RBurstEmitter& b) {
   if (!GameParticles2) return;
   const int32_t heading = plat::Round(Angle + 180);
-  for (int32_t k = 0; k < b.BurstCount; k++) {
+  for (int32_t k = 0; k < b.BurstCount && !ParticleLayerFull(GameParticles2); k++) {
     auto p = std::make_unique<plat::ImageParticle>();
     p->engine = GameParticles2;
     p->z = 500;

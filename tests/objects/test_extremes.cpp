@@ -105,6 +105,88 @@ TEST_F(Extremes, ShotsBurstingIntoTwoOfThemselvesStayWithinTheCap) {
   EXPECT_EQ(most, MaxListShots);
 }
 
+// Bursts of 2^31 - 1 shots or particles from the data end once their list or layer is full.
+TEST_F(Extremes, HugeBurstCountsEndOnceTheListIsFull) {
+  MakeType(6);
+  {
+    SCOPED_TRACE("sub-munitions of a shot");
+    TStrela* s = MakeShot(enemyShots, {500, 300});
+    s->ExplodeKind = 6;
+    s->ExplodeCount = INT32_MAX;
+    s->OnCollide(new Dummy(&friendly, {500, 300}));
+    EXPECT_EQ(enemyShots.Size(), MaxListShots);
+    enemyShots.Clear();
+    friendly.Clear();
+  }
+  {
+    SCOPED_TRACE("death shots of a unit");
+    auto* u = MakeUnit<TShootingEnemy>(enemies, {500, 100}, 10);
+    u->ExplodeKind = 6;
+    u->ExplodeCount = INT32_MAX;
+    u->Randomize = true;
+    u->Hit(20);
+    EXPECT_TRUE(u->Dead);
+    EXPECT_EQ(enemyShots.Size(), MaxListShots);
+    enemyShots.Clear();
+  }
+  {
+    SCOPED_TRACE("sub-munitions of a kind without a prototype");
+    TStrela* s = MakeShot(enemyShots, {500, 300});
+    s->ExplodeKind = 150;
+    s->ExplodeCount = INT32_MAX;
+    s->OnCollide(new Dummy(&friendly, {500, 300}));
+    EXPECT_EQ(enemyShots.Size(), 1);
+  }
+}
+
+TEST_F(Extremes, ParticleLayerTakesNoTrailOrBurstParticlesOnceFull) {
+  testutil::TempFolder folder;
+  ASSERT_TRUE(folder.Enter("extremes-particles"));
+  OpenLog("logfile.txt");
+  TStrela* s = MakeShot(player, {500, 300});
+  s->ExplosionEmitterCount = 1;
+  s->ExplosionEmitters[1].BurstCount = INT32_MAX;
+  s->ExplosionEmitters[1].Range = 10;
+  s->OnCollide(new Dummy(&enemies, {500, 300}));
+  EXPECT_EQ(particles->Count(), MaxLayerParticles);
+  // A full layer takes no trail particle either; an emptied one does again.
+  TStrela* t = MakeShot(player, {400, 300});
+  t->EmitterCount = 1;
+  t->Emitters[1].Period = 1;
+  t->Emitters[1].Range = 10;
+  t->Move();
+  EXPECT_EQ(particles->Count(), MaxLayerParticles);
+  particles->Clear();
+  t->Move();
+  EXPECT_EQ(particles->Count(), 1);
+  CloseLog();
+  EXPECT_EQ(Occurrences(testutil::ReadFile("logfile.txt"),
+                        "Vrstva \xE8\xE1stic je pln\xE1 (50000), dal\x9A\xED \xE8\xE1stice se "
+                        "nevytvo\xF8\xED"),
+            1u);
+  folder.Leave();
+}
+
+// A pattern width at the 32-bit limit (a type file's x): the bound 1024 + width is taken without
+// overflowing, and the shot lives on screen and dies past the fixed bounds.
+TEST_F(Extremes, ShotOfTheWidestPatternKeepsItsScreenBounds) {
+  ASSERT_TRUE(images.AddFromPicture(shotworld::Solid(4, 4), "wide", INT32_MAX, 4));
+  plat::Image* wide = images[images.Count() - 1];
+  ASSERT_EQ(wide->PatternWidth(), INT32_MAX);
+  const struct {
+    float x;
+    bool dead;
+  } cases[] = {{500, false}, {1300, true}, {-300, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    TStrela* s = MakeShot(player, {c.x, 300});
+    s->Image = wide;
+    s->Move();
+    EXPECT_EQ(s->Dead, c.dead);
+    s->Free();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scores and bounties at a unit's death stop at the 32-bit limits
 

@@ -37,7 +37,7 @@ class DisplayTest : public ShellWorld {
   void SetUp() override {
     ShellWorld::SetUp();
     const fs::path archive = fs::path(KORVATAN_BINARY_DIR) / "game" / "database.vtdb";
-    if (!fs::exists(archive)) GTEST_SKIP() << "the generated game folder is missing";
+    if (!fs::exists(archive)) FAIL() << "the generated game folder is missing";
     plat::ArchiveReader a;
     ASSERT_EQ(a.Open(archive.string()), 0);
     for (int i = 0; i < a.RecordCount(); ++i) {

@@ -50,7 +50,7 @@ class FuzzPlay : public TempFolderTest {
   static fs::path GameFolder() { return fs::path(KORVATAN_BINARY_DIR) / "game"; }
   void SetUp() override {
     if (!fs::exists(GameFolder() / "database.vtdb"))
-      GTEST_SKIP() << "the generated game folder is missing";
+      FAIL() << "the generated game folder is missing";
     EnterTempFolder();
   }
   void TearDown() override { LeaveTempFolder(); }
