@@ -97,6 +97,18 @@ std::vector<T*> Members(TManager* list) {
 }
 
 // A list member that stays where it is and draws nothing: it only counts.
+// The form's RenderDevices on a cleared screen, read back.
+inline plat::Picture DrawnFrame(TMainForm& form) {
+  form.Device.Clear(0xFF000000);
+  EXPECT_TRUE(form.Device.BeginScene());
+  form.RenderDevices();
+  form.MyCanvas.Flush();
+  form.Device.EndScene();
+  plat::Picture pic;
+  EXPECT_TRUE(form.Device.ReadPixels(pic));
+  return pic;
+}
+
 class StillObject : public TPreObjekt {
  public:
   explicit StillObject(TManager* list) : TPreObjekt(list, plat::Point2{-500, -500}) {}
@@ -275,6 +287,16 @@ class FormWorld : public TempFolderTest {
 
   // Starts mission `CurrentMission` from the dock as the briefing's start item does.
   void StartMission() { game_.StartMission(); }
+
+  // Mission n loaded, started from the dock and run for a few ticks.
+  void PlayMission(int n) {
+    CurrentMission = n;
+    ClearSpawnList();
+    LoadMap("./data/files/mapy/" + std::to_string(n) + ".xml");
+    StartMission();
+    Frame(3);
+    ASSERT_EQ(GameState, 1);
+  }
 
   // Key state seen by the next tick's keyboard read.
   void KeyDown(int dik) { form->Input.KeyDown(dik); }

@@ -29,27 +29,6 @@ class ExtremesTest : public FormWorld {
       WriteMap(n, m);
     }
   }
-
-  void PlayMission(int n) {
-    CurrentMission = n;
-    ClearSpawnList();
-    LoadMap("./data/files/mapy/" + std::to_string(n) + ".xml");
-    StartMission();
-    Frame(3);
-    ASSERT_EQ(GameState, 1);
-  }
-
-  // The mission display alone on a cleared screen, read back.
-  plat::Picture Display() {
-    form->Device.Clear(0xFF000000);
-    EXPECT_TRUE(form->Device.BeginScene());
-    form->RenderDevices();
-    form->MyCanvas.Flush();
-    form->Device.EndScene();
-    plat::Picture pic;
-    EXPECT_TRUE(form->Device.ReadPixels(pic));
-    return pic;
-  }
 };
 
 TEST_F(ExtremesTest, WinPaysAndSavesAmountsThatStopAtTheLimits) {
@@ -103,7 +82,7 @@ TEST_F(ExtremesTest, DisplayedEarningsStopAtTheLimits) {
     ship.KillScore = kill;
     ship.BountyTotal = bounty;
     ship.PickupMoney = pickup;
-    return Display().pixels;
+    return DrawnFrame(*form).pixels;
   };
   // The sum shows as the one amount at the limit would.
   const auto top = shown(INT32_MAX, 0, 0), bottom = shown(INT32_MIN, 0, 0);

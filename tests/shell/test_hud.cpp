@@ -31,18 +31,6 @@ class HudTest : public ShellWorld {
     ship->SpecialEnergy = -1;
   }
 
-  // RenderDevices on a cleared screen, read back.
-  plat::Picture Draw() {
-    form->Device.Clear(0xFF000000);
-    EXPECT_TRUE(form->Device.BeginScene());
-    form->RenderDevices();
-    form->MyCanvas.Flush();
-    form->Device.EndScene();
-    plat::Picture pic;
-    EXPECT_TRUE(form->Device.ReadPixels(pic));
-    return pic;
-  }
-
   // The topmost lit row of column x; 768 if none.
   static int TopLit(const plat::Picture& pic, int x) {
     for (int y = 0; y < 768; ++y)
@@ -63,7 +51,7 @@ TEST_F(HudTest, EnergyGaugeGrowsUpFromTheBottom) {
   for (const Case& c : cases) {
     ship->Energy = c.energy;
     ship->MaxEnergy = c.maxEnergy;
-    plat::Picture pic = Draw();
+    plat::Picture pic = DrawnFrame(*form);
     for (int x : {36, 45, 55}) EXPECT_EQ(TopLit(pic, x), c.top) << c.energy << "/" << c.maxEnergy;
     EXPECT_EQ(TopLit(pic, 35), 768);
     EXPECT_EQ(TopLit(pic, 56), 768);
@@ -76,7 +64,7 @@ TEST_F(HudTest, EnergyGaugeGrowsUpFromTheBottom) {
 TEST_F(HudTest, LockedEnergyTurnsTheGaugePurple) {
   ship->Energy = 60;
   ship->EnergyLocked = true;
-  plat::Picture pic = Draw();
+  plat::Picture pic = DrawnFrame(*form);
   EXPECT_EQ(At(pic, 40, 760), (Rgb{128, 0, 128}));
   EXPECT_EQ(TopLit(pic, 40), 708);
 }
@@ -97,7 +85,7 @@ TEST_F(HudTest, RocketPipsStackUpToTheGaugeHeight) {
     SecondaryTypes[1].MaxLoad = c.maxLoad;
     ship->SecondaryKind = 1;
     ship->Rockets = c.rockets;
-    plat::Picture pic = Draw();
+    plat::Picture pic = DrawnFrame(*form);
     EXPECT_NEAR(TopLit(pic, 90), c.top, 1) << c.maxLoad << " " << c.rockets;
     EXPECT_EQ(TopLit(pic, 85), 768);
     EXPECT_EQ(TopLit(pic, 96), 768);
@@ -107,7 +95,7 @@ TEST_F(HudTest, RocketPipsStackUpToTheGaugeHeight) {
 TEST_F(HudTest, SpecialEnergySymbolOnlyWhenTheMapHasSupplies) {
   for (int energy : {-1, 0, 75}) {
     ship->SpecialEnergy = energy;
-    plat::Picture pic = Draw();
+    plat::Picture pic = DrawnFrame(*form);
     EXPECT_EQ(At(pic, 310, 750), energy >= 0 ? (Rgb{0, 255, 0}) : kBlack) << energy;
     EXPECT_EQ(At(pic, 510, 750), (Rgb{0, 0, 255})) << energy;  // earnings always
   }
@@ -131,7 +119,7 @@ TEST_F(HudTest, BuyIconsShowWhetherASlotCanBeBought) {
   for (const Case& c : cases) {
     ship->SpecialEnergy = c.energy;
     FrameCounter = c.frame;
-    plat::Picture pic = Draw();
+    plat::Picture pic = DrawnFrame(*form);
     EXPECT_EQ(At(pic, 170, 30), c.icon) << c.energy << " " << c.frame;
     EXPECT_EQ(At(pic, 410, 30), kBlack);
   }

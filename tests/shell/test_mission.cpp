@@ -35,16 +35,6 @@ class MissionTest : public FormWorld {
     }
   }
 
-  // Mission n started from the dock and run for a few ticks.
-  void PlayMission(int n) {
-    CurrentMission = n;
-    ClearSpawnList();
-    LoadMap("./data/files/mapy/" + std::to_string(n) + ".xml");
-    StartMission();
-    Frame(3);
-    ASSERT_EQ(GameState, 1);
-  }
-
   static bool SaveExists() { return fs::exists("./data/save/save10.sav"); }
 };
 
