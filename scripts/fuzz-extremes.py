@@ -4,12 +4,14 @@
 Makes inputs from the seeds in fuzz/corpus/play/: in each, one integer value at a time (a type
 file's "key=N" line, or a map element's number "<tag>N</tag>") is set to 2147483647, -2147483648,
 0, -1 or 1e308. A value is swept once: in the first seed where the same type file section, key and
-value (or map tag and value) occur. Each input is run once through the fuzz binary (libFuzzer runs
+value (or map tag and value) occur; with --kinds decimals or all, the decimal-comma values ("Speed=3,5") instead or too.
+Each input is run once through the fuzz binary (libFuzzer runs
 the files it is given once each), with the timeout and memory limits of scripts/fuzz.sh; a binary
 stopped by a finding is started again after the input that stopped it.
 
     scripts/fuzz-extremes.py                 build the target first with: scripts/fuzz.sh play
     scripts/fuzz-extremes.py --jobs 2 --only 'Count'
+    scripts/fuzz-extremes.py --kinds decimals
 
 FUZZ_BUILD_DIR (default build-fuzz) is the clang build. The inputs, the logs and the findings'
 inputs (crash-*, timeout-*, oom-*, leak-*) are left in $FUZZ_BUILD_DIR/fuzz-runs/extremes/; keep
@@ -28,6 +30,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 VALUES = ["2147483647", "-2147483648", "0", "-1", "1e308"]
 INI_VALUE = re.compile(rb"^([^=\[\r\n][^=\r\n]*)=(-?\d+)(\r?)$", re.M)
+INI_DECIMAL = re.compile(rb"^([^=\[\r\n][^=\r\n]*)=(-?\d*,\d+)(\r?)$", re.M)
 MAP_VALUE = re.compile(rb"<(\w+)>(-?\d+)</\1>")
 SEPARATOR = re.compile(rb"^--- (ship|projectile|map)\b[^\n]*\n", re.M)
 
@@ -40,9 +43,11 @@ def sections(data):
         yield m.group(1).decode(), m.end(), end
 
 
-def variants(data):
+def variants(data, kinds):
     """(what, input) for each swept value of one seed: what names the value."""
     for kind, start, end in sections(data):
+        if kind == "map" and kinds == "decimals":
+            continue
         if kind == "map":
             places = [(m.start(2), m.end(2), (kind, m.group(1), m.group(2)))
                       for m in MAP_VALUE.finditer(data, start, end)]
@@ -54,7 +59,8 @@ def variants(data):
                 if line.startswith(b"["):
                     group = line.strip()
                     continue
-                v = INI_VALUE.match(line)
+                v = (kinds != "decimals" and INI_VALUE.match(line)) or \
+                    (kinds != "integers" and INI_DECIMAL.match(line))
                 if v:
                     at = start + m.start() + v.start(2)
                     places.append((at, at + len(v.group(2)),
@@ -64,12 +70,12 @@ def variants(data):
                 yield key, value, data[:a] + value.encode() + data[b:]
 
 
-def make_inputs(out, only):
+def make_inputs(out, only, kinds):
     seen = set()
     made = []
     for seed in sorted((ROOT / "fuzz/corpus/play").iterdir()):
         data = seed.read_bytes()
-        for key, value, bytes_ in variants(data):
+        for key, value, bytes_ in variants(data, kinds):
             if (key, value) in seen:
                 continue
             seen.add((key, value))
@@ -119,6 +125,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--jobs", type=int, default=2, help="binaries run at a time")
     p.add_argument("--only", help="a regular expression: sweep only the keys it finds")
+    p.add_argument("--kinds", choices=["integers", "decimals", "all"], default="integers",
+                   help="the values swept: integers (and map numbers), decimal-comma ones or all")
     p.add_argument("--make-only", action="store_true", help="make the inputs, run nothing")
     args = p.parse_args()
 
@@ -129,7 +137,7 @@ def main():
     out = build / "fuzz-runs/extremes"
     shutil.rmtree(out, ignore_errors=True)
     (out / "inputs").mkdir(parents=True)
-    files = make_inputs(out / "inputs", args.only)
+    files = make_inputs(out / "inputs", args.only, args.kinds)
     print(f"{len(files)} inputs in {out / 'inputs'}")
     if args.make_only:
         return 0
