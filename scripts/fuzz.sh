@@ -11,6 +11,9 @@
 # FUZZ_BUILD_DIR (default build-fuzz) is the clang build; FUZZ_JOBS targets run at a time.
 # A finding's input is left in $FUZZ_BUILD_DIR/fuzz-runs/<target>/ (crash-*, leak-*, timeout-*);
 # keep it in fuzz/regressions/<target>/ once its cause is fixed.
+#
+# scripts/fuzz-extremes.py runs play over the seeds with each integer value set to the 32-bit
+# limits, 0, -1 and 1e308 in turn (build the target first, e.g. FUZZ_PLAY_SECONDS=1 scripts/fuzz.sh play).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
