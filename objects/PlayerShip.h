@@ -60,10 +60,8 @@ class TPlayerShip : public TObjekt {
   void AddBounty(int32_t Amount) { BountyTotal = plat::SatAdd32(BountyTotal, Amount); }
   void AddKillScore(int32_t Amount) { KillScore = plat::SatAdd32(KillScore, Amount); }
   void AddPickupMoney(int32_t Amount) { PickupMoney = plat::SatAdd32(PickupMoney, Amount); }
-  // KillScore + BountyTotal + PickupMoney, within the 32-bit range.
-  int32_t MissionEarnings() const {
-    return plat::Sat32(int64_t(KillScore) + BountyTotal + PickupMoney);
-  }
+  // KillScore + BountyTotal + PickupMoney, exact (fit it into 32 bits where it is used).
+  int64_t MissionEarnings() const { return int64_t(KillScore) + BountyTotal + PickupMoney; }
 
   // Every turret fires the primary weapon; false when the shot was not paid for.
   bool FirePrimary();

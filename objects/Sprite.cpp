@@ -100,9 +100,29 @@ TManager* TObjekt::ShotList(bool friendly) const {
   return friendly ? PlayerObjects : (Manager ? Manager->ShotManager : nullptr);
 }
 
+namespace {
+
+// The list holds MaxListShots members (logged the first time).
+bool ShotListFull(const TManager& list) {
+  if (list.Size() < MaxListShots) return false;
+  static bool logged = false;
+  if (!logged) {
+    logged = true;
+    WriteLog(
+        "Seznam st\xF8"
+        "el je pln\xFD (" +
+        std::to_string(MaxListShots) +
+        "), dal\x9A\xED st\xF8"
+        "ely se nevytvo\xF8\xED");
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TObjekt::TakesShot(int32_t Kind, bool friendly) const {
   const TManager* list = ShotList(friendly);
-  return ProjectileTypes.Get(Kind) && list && list->Size() < MaxListShots;
+  return ProjectileTypes.Get(Kind) && list && !ShotListFull(*list);
 }
 
 bool ParticleLayerFull(const plat::ParticleEngine* engine) {
@@ -126,20 +146,7 @@ void TObjekt::Fire(int32_t Kind, int32_t Direction, double Angle, int32_t Spread
   TStrela* p = ProjectileTypes.Get(Kind);
   if (!p) return;
   TManager* list = ShotList(FriendlyShots);
-  if (!list) return;
-  if (list->Size() >= MaxListShots) {
-    static bool logged = false;
-    if (!logged) {
-      logged = true;
-      WriteLog(
-          "Seznam st\xF8"
-          "el je pln\xFD (" +
-          std::to_string(MaxListShots) +
-          "), dal\x9A\xED st\xF8"
-          "ely se nevytvo\xF8\xED");
-    }
-    return;
-  }
+  if (!list || ShotListFull(*list)) return;
 
   const plat::Point2 position{float(double(Offset.x) + X - PatternW(p->Image) / 2),
                               float(double(Offset.y) + Y - PatternH(p->Image) / 2)};

@@ -55,7 +55,7 @@ void TMainForm::RenderDevices() {
     TextOutLang(t, t, 0, 340, 740, 0xFFCCCCCC, 0xFFCCCCCC);
   }
   MyCanvas.Draw(Images.Find("C"), 0, 500, 736, plat::fxAdd);
-  const std::string earn = std::to_string(ship->MissionEarnings());
+  const std::string earn = std::to_string(plat::Sat32(ship->MissionEarnings()));
   TextOutLang(earn, earn, 0, 540, 740, 0xFFCCCCCC, 0xFFCCCCCC);
   for (int i = 1; i <= 9; ++i) {
     const RBuySlot& slot = BuySlots[i];

@@ -247,8 +247,7 @@ void TMainForm::EndMap(bool won) {
       PlayerShip->CampaignRound = plat::SatAdd32(PlayerShip->CampaignRound, 1);
       PlayerShip->Money = 500;
     }
-    PlayerShip->AddMoney(plat::Sat32(int64_t(PlayerShip->KillScore) + PlayerShip->BountyTotal +
-                                     PlayerShip->PickupMoney + completed.Reward));
+    PlayerShip->AddMoney(plat::Sat32(PlayerShip->MissionEarnings() + completed.Reward));
     LastStoryAfter = completed.StoryAfter;
     LastMissionReward = completed.Reward;
     PlayerShip->Progress = plat::Sat32(int64_t(PlayerShip->Progress) + PlayerShip->MissionProgress +
