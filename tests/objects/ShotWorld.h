@@ -66,6 +66,30 @@ inline std::unique_ptr<plat::FontList> Fonts(int count) {
   return list;
 }
 
+// A list drawing with the headless device's canvas and images, on a fresh game state.
+class HeadlessList : public testutil::HeadlessTest {
+ protected:
+  void SetUp() override {
+    testutil::HeadlessTest::SetUp();
+    ResetGameState();
+    list.Canvas = canvas.get();
+    list.Images = images.get();
+  }
+  void TearDown() override {
+    list.Clear();
+    ResetGameState();
+    testutil::HeadlessTest::TearDown();
+  }
+  // The object drawn alone on a cleared screen, read back.
+  plat::Picture DrawnAlone(TPreObjekt* o, plat::Color background = 0xFF000000) {
+    device.Clear(background);
+    o->Draw();
+    device.EndScene();
+    return Frame();
+  }
+  TManager list;
+};
+
 }  // namespace shotworld
 
 class ShotWorld : public ::testing::Test {

@@ -267,13 +267,10 @@ TEST_F(BonusTest, WithoutACanvasDrawsNothingAndDriftsLeft) {
 namespace {
 
 // Bonuses drawn by the headless renderer and read back.
-class BonusDraw : public testutil::HeadlessTest {
+class BonusDraw : public shotworld::HeadlessList {
  protected:
   void SetUp() override {
-    testutil::HeadlessTest::SetUp();
-    ResetGameState();
-    list.Canvas = canvas.get();
-    list.Images = images.get();
+    HeadlessList::SetUp();
     GameCanvas = canvas.get();
     GameImages = images.get();
     Add(testutil::Solid(16, 16, 0xFFFFFFFF), 16, 16, "strela");
@@ -282,14 +279,8 @@ class BonusDraw : public testutil::HeadlessTest {
     for (int k = 1; k < 4; ++k) testutil::Paint(pic, 32 * k, 0, 32, 32, kPattern[k]);
     Add(pic, 32, 32, "b1");
   }
-  void TearDown() override {
-    list.Clear();
-    ResetGameState();
-    testutil::HeadlessTest::TearDown();
-  }
   static constexpr plat::Color kPattern[4] = {0xFF0000C8, 0xFF00C800, 0xFFC80000, 0xFF00C8C8};
   static constexpr plat::Color kGrey = 0xFF3C3C3C;
-  TManager list;
 };
 
 }  // namespace
@@ -303,10 +294,8 @@ TEST_F(BonusDraw, DrawsItsFrameAtItsCorner) {
   b->X = 100.7f;
   b->Y = 190.5f;
   ViewOffsetY = 10;
-  device.Clear(kGrey);  // blending shows the pattern as it is, adding would lighten it
-  b->Draw();
-  device.EndScene();
-  const plat::Picture f = Frame();
+  // Blending shows the pattern as it is on grey, adding would lighten it.
+  const plat::Picture f = DrawnAlone(b, kGrey);
   struct {
     int x, y;
     plat::Color c;

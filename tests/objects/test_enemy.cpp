@@ -829,13 +829,10 @@ plat::Color TiltColour(bool hor, int k) {
   return hor ? plat::MakeColor(v, v, v) : plat::MakeColor(0, 0, v);
 }
 
-class UnitDraw : public testutil::HeadlessTest {
+class UnitDraw : public shotworld::HeadlessList {
  protected:
   void SetUp() override {
-    testutil::HeadlessTest::SetUp();
-    ResetGameState();
-    list.Canvas = canvas.get();
-    list.Images = images.get();
+    HeadlessList::SetUp();
     // 32 x 16: the left half red, the right half green.
     plat::Picture hull = testutil::Solid(32, 16, kRed);
     testutil::Paint(hull, 16, 0, 16, 16, kGreen);
@@ -864,8 +861,7 @@ class UnitDraw : public testutil::HeadlessTest {
     list.Clear();
     ship->Clear();
     FlushGraveyard();
-    ResetGameState();
-    testutil::HeadlessTest::TearDown();
+    HeadlessList::TearDown();
   }
   TShootingEnemy* Unit(float x = 100, float y = 100) {
     auto* u = new TShootingEnemy(&list, {x, y});
@@ -874,18 +870,12 @@ class UnitDraw : public testutil::HeadlessTest {
     u->Frame = 0;
     return u;
   }
-  plat::Picture Draw(TPreObjekt* o) {
-    device.Clear(kBlack);
-    o->Draw();
-    device.EndScene();
-    return Frame();
-  }
+  plat::Picture Draw(TPreObjekt* o) { return DrawnAlone(o, kBlack); }
   static ::testing::AssertionResult Is(const plat::Picture& f, int x, int y, plat::Color c,
                                        int tol = 3) {
     return testutil::Near(testutil::At(f, x, y), c, tol) << " at " << x << "," << y;
   }
 
-  TManager list;
   std::unique_ptr<TManager> ship;
 };
 

@@ -439,14 +439,11 @@ namespace {
 constexpr plat::Color kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlue = 0xFFFF0000,
                       kBlack = 0xFF000000;
 
-class PlayerShipDraw : public testutil::HeadlessTest {
+class PlayerShipDraw : public shotworld::HeadlessList {
  protected:
   void SetUp() override {
-    testutil::HeadlessTest::SetUp();
-    ResetGameState();
+    HeadlessList::SetUp();
     ShipTypes.Fill(nullptr);
-    list.Canvas = canvas.get();
-    list.Images = images.get();
     Add(testutil::Solid(100, 60, kRed), 100, 60, "SPECIAL_PlayerShip");
     Add(testutil::Solid(20, 10, kGreen), 20, 10, "SPECIAL_PlayerShip_turret1");
     Add(testutil::Solid(20, 10, kBlue), 20, 10, "SPECIAL_PlayerShip_turret2");
@@ -476,8 +473,7 @@ class PlayerShipDraw : public testutil::HeadlessTest {
     list.Clear();
     prototypes.Clear();
     ShipTypes.Fill(nullptr);
-    ResetGameState();
-    testutil::HeadlessTest::TearDown();
+    HeadlessList::TearDown();
   }
   plat::Picture Draw() {
     device.Clear(kBlack);
@@ -489,7 +485,7 @@ class PlayerShipDraw : public testutil::HeadlessTest {
     return testutil::Near(testutil::At(f, x, y), c, 3) << " at " << x << "," << y;
   }
 
-  TManager list, prototypes;
+  TManager prototypes;
   TPlayerShip* ship = nullptr;
 };
 

@@ -809,22 +809,14 @@ TEST_F(StrelaImpact, CanCollideVotes) {
 namespace {
 
 // Shots drawn by the headless renderer and read back.
-class StrelaDraw : public testutil::HeadlessTest {
+class StrelaDraw : public shotworld::HeadlessList {
  protected:
   void SetUp() override {
-    testutil::HeadlessTest::SetUp();
-    ResetGameState();
-    list.Canvas = canvas.get();
-    list.Images = images.get();
+    HeadlessList::SetUp();
     // 16 x 8: the left half red, the right half green.
     plat::Picture pic = testutil::Solid(16, 8, 0xFF0000FF);
     testutil::Paint(pic, 8, 0, 8, 8, 0xFF00FF00);
     Add(pic, 16, 8, "shot");
-  }
-  void TearDown() override {
-    list.Clear();
-    ResetGameState();
-    testutil::HeadlessTest::TearDown();
   }
   TStrela* Shot(int mode, double angle) {
     auto* s = new TStrela(&list, {100, 100});
@@ -834,13 +826,7 @@ class StrelaDraw : public testutil::HeadlessTest {
     s->Frame = 0;
     return s;
   }
-  plat::Picture Draw(TStrela* s) {
-    device.Clear(0xFF000000);
-    s->Draw();
-    device.EndScene();
-    return Frame();
-  }
-  TManager list;
+  plat::Picture Draw(TStrela* s) { return DrawnAlone(s); }
 };
 
 constexpr plat::Color kRed = 0xFF0000FF, kGreen = 0xFF00FF00, kBlack = 0xFF000000;
