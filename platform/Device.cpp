@@ -208,6 +208,14 @@ void Device::QueueFormKey(int vkCode, bool alt) {
   impl_->formKeys.emplace_back(vkCode, alt);
 }
 
+bool Device::PumpQuit() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return true;
+  SDL_PumpEvents();
+  const bool quit = SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  return !quit;
+}
+
 bool Device::PumpEvents(InputState& input) {
   bool open = true;
   SDL_Event e;

@@ -60,6 +60,9 @@ class Device {
   // Events: pumps SDL (window mode) into the input state; form key-down events go to
   // onFormKey (virtual-key code, Alt held). Returns false when the window was closed.
   bool PumpEvents(InputState& input);
+  // Headless: reads only the quit event (SIGTERM or SIGINT arrive as one) and drops the rest.
+  // Returns false once a quit arrived.
+  bool PumpQuit();
   std::function<void(int vkCode, bool alt)> onFormKey;
   // A form key event from code (tests, scripts); delivered by the next PumpEvents.
   void QueueFormKey(int vkCode, bool alt);

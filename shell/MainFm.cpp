@@ -339,7 +339,9 @@ void TMainForm::FormKeyDown(int key, bool alt) {
 
 bool TMainForm::IdlePass() {
   if (terminated_) return false;
-  if (!options_.headless && !Device.PumpEvents(Input)) {
+  // Headless runs read no input events, but still end on the quit event of SIGTERM or SIGINT.
+  const bool open = options_.headless ? Device.PumpQuit() : Device.PumpEvents(Input);
+  if (!open) {
     terminated_ = true;
     return false;
   }
