@@ -241,8 +241,12 @@ void TMainForm::EndMap(bool won) {
   const RMap completed = CurrentMap;
   if (won) {
     // Counters and amounts from the stored game and the map stop at the 32-bit limits.
-    CurrentMission = plat::SatAdd32(CurrentMission, 1);
-    if (!plat::FileExists(MapFileName(CurrentMission))) {
+    // The last map is the one without a next map file, or without a next number at all.
+    const bool hasNext =
+        CurrentMission < INT32_MAX && plat::FileExists(MapFileName(CurrentMission + 1));
+    if (hasNext) {
+      ++CurrentMission;
+    } else {
       CurrentMission = 1;
       PlayerShip->CampaignRound = plat::SatAdd32(PlayerShip->CampaignRound, 1);
       PlayerShip->Money = 500;

@@ -75,6 +75,40 @@ TEST_F(ExtremesTest, WinPaysAndSavesAmountsThatStopAtTheLimits) {
   }
 }
 
+TEST_F(ExtremesTest, TheLastMissionNumberHasNoSuccessorAndWrapsTheCampaign) {
+  // A hand-made save's mission number at the top, with its map file: winning it ends the round
+  // as winning the last map does; the highest number's map never follows itself.
+  MapSpec top;
+  top.reward = 1000;
+  top.supplies = 10;
+  WriteMap(INT32_MAX, top);
+  fs::remove("./data/save/save10.sav");
+  AutosaveOn = true;
+  PlayMission(INT32_MAX);
+  TPlayerShip& ship = *PlayerShip;
+  ship.Money = 700;
+  ship.CampaignRound = 4;
+  ship.KillScore = 120;
+  ship.BountyTotal = ship.PickupMoney = 0;
+
+  form->EndMap(true);
+
+  EXPECT_EQ(CurrentMission, 1);
+  EXPECT_EQ(ship.CampaignRound, 5);
+  EXPECT_EQ(ship.Money, 500 + 120 + 1000);
+  EXPECT_EQ(CurrentMap.Reward, kMaps[1].reward);  // map 1 is loaded
+  RSaveGame rec;
+  ASSERT_TRUE(ReadSaveRecord("./data/save/save10.sav", rec));
+  EXPECT_EQ(rec.Mission, 1);
+  EXPECT_EQ(rec.CampaignRound, 5);
+
+  // A loss keeps the number and its map.
+  PlayMission(INT32_MAX);
+  form->EndMap(false);
+  EXPECT_EQ(CurrentMission, INT32_MAX);
+  EXPECT_EQ(CurrentMap.Reward, 1000);
+}
+
 TEST_F(ExtremesTest, DisplayedEarningsStopAtTheLimits) {
   PlayMission(1);
   TPlayerShip& ship = *PlayerShip;
