@@ -38,8 +38,12 @@ void TMainForm::RenderDevices() {
     const double S = double(H1) / maxLoad;
     const float rs = float(plat::Round(S));
     const plat::Color cs[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-    for (int i = 1; i <= ship->Rockets; ++i) {
+    // Only pips that cover pixels are drawn: none when they have no height, and none from the
+    // first one whose bottom is at or above the screen's top (the rest lie higher still), so a
+    // load of any size costs at most a screen's height of quads.
+    for (int i = 1; rs > 0 && i <= ship->Rockets; ++i) {
       const float y = float(B - (i - 1) * S);
+      if (y <= 0) break;
       const plat::Point2 q[4] = {{86, y}, {86 + W2, y}, {86 + W2, y - rs}, {86, y - rs}};
       MyCanvas.DrawQuad(w2, 0, q, cs, plat::fxAdd);
     }

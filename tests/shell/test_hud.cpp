@@ -92,6 +92,64 @@ TEST_F(HudTest, RocketPipsStackUpToTheGaugeHeight) {
   }
 }
 
+TEST_F(HudTest, RocketPipsOfAnyLoadDrawTheFrameOfEveryPip) {
+  // Dim pips, so that every overlap of the additive quads shows in the sum.
+  form->Images.Remove(form->Images.IndexOf("interface_w2"));
+  form->Images.AddFromPicture(Solid(10, 8, 20, 20, 20), "interface_w2", 10, 8);
+  plat::Image* pip = form->Images.Find("interface_w2");
+  SecondaryTypes[1].MaxLoad = 1;
+  ship->SecondaryKind = 1;
+
+  // Every pip drawn one by one: pip i spans round(100 / load) rows up from 768 - (i - 1) * S,
+  // S = 100 / load. Past `limit` pips every further one is above the screen or has no height.
+  auto literal = [&](int32_t load, int32_t rockets, int32_t limit) {
+    ship->Rockets = 0;
+    form->Device.Clear(0xFF000000);
+    EXPECT_TRUE(form->Device.BeginScene());
+    form->RenderDevices();
+    const double S = 100.0 / load;
+    const float rs = float(plat::Round(S));
+    const plat::Color cs[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    for (int32_t i = 1; i <= std::min(rockets, limit); ++i) {
+      const float y = float(768 - (i - 1) * S);
+      const plat::Point2 q[4] = {{86, y}, {96, y}, {96, y - rs}, {86, y - rs}};
+      form->MyCanvas.DrawQuad(pip, 0, q, cs, plat::fxAdd);
+    }
+    form->MyCanvas.Flush();
+    form->Device.EndScene();
+    plat::Picture pic;
+    EXPECT_TRUE(form->Device.ReadPixels(pic));
+    return pic;
+  };
+  struct Case {
+    int32_t load, rockets;
+    int32_t limit;  // pips the literal loop draws; all of them where that still runs
+  } cases[] = {
+      {4, 4, 4},
+      {3, 1000, 1000},              // most of them above the top
+      {150, 150, 150},              // one row high, overlapping
+      {200, 200, 200},              // half a row: round to even gives no height
+      {1, 100000, 100000},          // each pip the gauge's height
+      {2, INT32_MAX, 100},          // 50 apart: the 16th is the last below the top
+      {250, INT32_MAX, 1000},       // no height
+      {INT32_MAX, INT32_MAX, 1000}  // no height
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.load) + " " + std::to_string(c.rockets));
+    const plat::Picture expected = literal(c.load, c.rockets, c.limit);
+    SecondaryTypes[1].MaxLoad = c.load;
+    ship->Rockets = c.rockets;
+    const plat::Picture drawn = DrawnFrame(*form);
+    EXPECT_TRUE(drawn.pixels == expected.pixels);
+    if (c.load == 150) {
+      // 2/3 apart, a row high: row 767 is the first pip's, the centre 766.5 lies in the second
+      // (766.33 to 767.33) and the third (765.67 to 766.67).
+      EXPECT_EQ(At(drawn, 90, 767), (Rgb{20, 20, 20}));
+      EXPECT_EQ(At(drawn, 90, 766), (Rgb{40, 40, 40}));
+    }
+  }
+}
+
 TEST_F(HudTest, SpecialEnergySymbolOnlyWhenTheMapHasSupplies) {
   for (int energy : {-1, 0, 75}) {
     ship->SpecialEnergy = energy;
