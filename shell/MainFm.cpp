@@ -8,6 +8,7 @@
 #include "BackGroundUnit.h"
 #include "Data.h"
 #include "Doky.h"
+#include "Errors.h"
 #include "Files.h"
 #include "GameObjects.h"
 #include "Ini.h"
@@ -92,7 +93,9 @@ bool TMainForm::FormCreate() {
     plat::RandomizeFromClock();
   int code = Device.Initialize();
   if (code != 0) {
-    plat::ShowErrorBox("Korvatan", plat::DeviceErrorText(code));
+    std::string text = plat::DeviceErrorText(code);
+    if (!initErrorFile_.empty()) text = plat::GameError(text, initErrorFile_).what();
+    plat::ShowErrorBox("Korvatan", text);
     return false;
   }
   deviceStarted_ = true;
@@ -124,8 +127,10 @@ int AppException(const std::string& what) {
 void TMainForm::DeviceInitDevice(int& exitCode) {
   OpenLog("logfile.txt");
   exitCode = 0;
+  const char* const archivePath = "database.vtdb";
+  initErrorFile_.clear();
   plat::ArchiveReader archive;
-  int archiveCode = archive.Open("database.vtdb");
+  int archiveCode = archive.Open(archivePath);
   exitCode = archiveCode;
   if (archiveCode == 0) {
     for (int i = 0; i < archive.RecordCount() && exitCode == 0; ++i) {
@@ -146,6 +151,7 @@ void TMainForm::DeviceInitDevice(int& exitCode) {
       if (exitCode == 0 && !Images.AddFromRecord(rec)) exitCode = plat::devErrImage;
     }
   }
+  if (exitCode != 0) initErrorFile_ = archivePath;
   WriteLog("images snad ok");
   ParticleImage = Images.IndexOf("particles");
   Timer.mayRender = exitCode == 0;

@@ -71,6 +71,7 @@ class TMainForm {
   StartOptions options_;
   bool terminated_ = false;
   bool deviceStarted_ = false;
+  std::string initErrorFile_;  // the file a failed device start could not load
 };
 
 extern TMainForm* MainForm;

@@ -258,7 +258,9 @@ TEST_F(GameRun, FailedStartShutsDownInOrderWithTheErrorText) {
     ASSERT_NE(code, 0);
 
     EXPECT_EQ(Run("1 quit\n"), 1) << File("stderr.txt");
-    EXPECT_EQ(File("stderr.txt"), "Korvatan: " + std::string(plat::DeviceErrorText(code)) + "\n");
+    // The archive's own error text, naming the file as the game opened it.
+    EXPECT_EQ(File("stderr.txt"), "Korvatan: " + std::string(plat::DeviceErrorText(code)) +
+                                      " (file \"database.vtdb\")\n");
     const std::string log = File("logfile.txt");
     EXPECT_EQ(log.find("audiomanager snad ok"), std::string::npos);
     EXPECT_NE(log.find("Device Finalize OK"), std::string::npos) << log;
