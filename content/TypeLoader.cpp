@@ -9,6 +9,7 @@
 #include "Ini.h"
 #include "LogManager.h"
 #include "Numbers.h"
+#include "Picture.h"
 #include "Strela.h"
 #include "Strings.h"
 #include "Turret.h"
@@ -31,6 +32,17 @@ double Radians(int32_t degrees) {
 bool AddPicture(plat::ImageList& images, const std::string& path, const std::string& name, int w,
                 int h, plat::ImageQuality quality = plat::ImageQuality::HighAlpha) {
   return images.AddFromFile(path, name, w, h, w, h, TextureSize(w), TextureSize(h), quality);
+}
+
+// What kept a picture from being added, for the log.
+std::string PictureFault(const std::string& path, int32_t w, int32_t h) {
+  if (!plat::FileExists(path)) return "missing";
+  if (w <= 0 || h <= 0)
+    return "has a pattern size of " + std::to_string(w) + " x " + std::to_string(h) +
+           ", which is not positive";
+  plat::Picture pic;
+  if (!plat::LoadPicture(path, pic)) return "unreadable";
+  return "not added";
 }
 
 bool InTypeRange(int32_t n, const std::string& folderPath) {
@@ -137,8 +149,14 @@ void LoadShipType(plat::ImageList& images, const std::string& folderPath, int32_
   p->Image = images.Find(name);
   if (!p->Image) {
     p->FrameCount = 0;
-    WriteLog(folderPath + "rov.tga" + (mainAdded ? "" : " missing or unreadable") +
+    WriteLog(folderPath + "rov.tga" +
+             (mainAdded ? "" : " " + PictureFault(folderPath + "rov.tga", w, h)) +
              ": the type has no main sprite");
+  } else if (mainAdded && p->Image->PatternCount() == 0) {
+    WriteLog(folderPath + "rov.tga: the pattern size " + std::to_string(w) + " x " +
+             std::to_string(h) + " is larger than the picture (" +
+             std::to_string(p->Image->Width()) + " x " + std::to_string(p->Image->Height()) +
+             "): the type has no whole pattern");
   }
 
   p->MaxHP = ini.ReadInteger("Ship", "Life", 20);

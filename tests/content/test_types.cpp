@@ -326,6 +326,46 @@ TEST_F(TypesTest, LogLinesOfAUnitTypeAndTheScan) {
   EXPECT_EQ(LogLines(), expected);
 }
 
+TEST_F(TypesTest, AMainSpriteThatGivesNoPatternIsLoggedWithItsFault) {
+  struct Case {
+    const char* what;
+    const char* ini;     // [Ship] keys
+    const char* rov;     // "tga" a 16 x 16 picture, "junk" bytes that are no picture, "" none
+    const char* logged;  // the line about rov.tga
+  } cases[] = {
+      {"missing", "", "", "./data/ships/1/rov.tga missing: the type has no main sprite"},
+      {"unreadable", "", "junk", "./data/ships/1/rov.tga unreadable: the type has no main sprite"},
+      {"pattern width 0", "x=0\n", "tga",
+       "./data/ships/1/rov.tga has a pattern size of 0 x 16, which is not positive: the type has "
+       "no main sprite"},
+      {"negative pattern height", "y=-4\n", "tga",
+       "./data/ships/1/rov.tga has a pattern size of 16 x -4, which is not positive: the type has "
+       "no main sprite"},
+      {"pattern wider than the picture", "x=40\n", "tga",
+       "./data/ships/1/rov.tga: the pattern size 40 x 16 is larger than the picture (16 x 16): "
+       "the type has no whole pattern"},
+      {"a whole pattern", "", "tga", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("data");
+    images_.Clear();
+    WriteFile("data/ships/1/info.ini", std::string("[Ship]\nName=Gull\n") + c.ini);
+    if (std::string(c.rov) == "tga") Tga("data/ships/1/rov.tga", 16, 16);
+    if (std::string(c.rov) == "junk") WriteFile("data/ships/1/rov.tga", "not a picture");
+    CloseLog();
+    OpenLog("logfile.txt");
+    LoadShipTypeFolders(images_);
+    std::vector<std::string> about;
+    for (const std::string& line : LogLines())
+      if (line.find("rov.tga") != std::string::npos) about.push_back(line);
+    if (c.logged)
+      EXPECT_EQ(about, std::vector<std::string>{c.logged});
+    else
+      EXPECT_TRUE(about.empty());
+  }
+}
+
 TEST_F(TypesTest, FolderScanNumbersAndCounts) {
   WriteFile("data/ships/007/info.ini", "[Ship]\nName=A\n");
   WriteFile("data/ships/07/info.ini", "[Ship]\nName=B\n");
