@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -30,11 +31,77 @@ inline void WriteScratchFile(const std::string& path, const std::string& bytes) 
   WriteScratchFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+// libFuzzer's command line with every path made absolute against `from`: the inputs and corpus
+// folders, and the values of the flags that name files or folders. Without -artifact_prefix and
+// -exact_artifact_path, findings go to `from`, as libFuzzer's default "./" means there.
+inline std::vector<std::string> AbsoluteFuzzerArgs(const std::vector<std::string>& args,
+                                                   const std::filesystem::path& from) {
+  static const char* const pathFlags[] = {
+      "-dict=",         "-artifact_prefix=", "-exact_artifact_path=", "-merge_control_file=",
+      "-features_dir=", "-data_flow_trace=", "-collect_data_flow=",   "-mutation_graph_file="};
+  auto absolute = [&](const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    return (from / path).string();
+  };
+  std::vector<std::string> out;
+  bool artifacts = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string r = a;
+    if (i == 0) {
+      // the program itself
+    } else if (a.empty() || a[0] != '-') {
+      r = absolute(a);
+    } else if (a.rfind("-seed_inputs=", 0) == 0) {
+      // A comma-separated list, or "@" and a file that holds one.
+      std::string list = a.substr(13);
+      r = "-seed_inputs=";
+      if (!list.empty() && list[0] == '@') {
+        r += "@" + absolute(list.substr(1));
+      } else {
+        for (size_t at = 0; at <= list.size();) {
+          size_t comma = list.find(',', at);
+          if (comma == std::string::npos) comma = list.size();
+          if (at > 0) r += ",";
+          r += absolute(list.substr(at, comma - at));
+          at = comma + 1;
+        }
+      }
+    } else {
+      for (const char* flag : pathFlags) {
+        const std::string f = flag;
+        if (a.rfind(f, 0) != 0) continue;
+        r = f + absolute(a.substr(f.size()));
+        artifacts = artifacts || f == "-artifact_prefix=" || f == "-exact_artifact_path=";
+        break;
+      }
+    }
+    out.push_back(r);
+  }
+  if (!artifacts)
+    out.insert(out.begin() + (out.empty() ? 0 : 1), "-artifact_prefix=" + (from / "").string());
+  return out;
+}
+
 // Makes a fresh temporary folder (under $TMPDIR, else /tmp) the working directory, once per
-// process; it is removed at exit. Paths given to libFuzzer must then be absolute.
-inline void EnterScratchFolder() {
+// process; it is removed at exit. The paths of the command line are made absolute first
+// (AbsoluteFuzzerArgs), so that a finding replays from any folder with a relative path.
+inline void EnterScratchFolder(int* argc, char*** argv) {
   static std::string dir;
   if (!dir.empty()) return;
+  static std::vector<std::string> args;
+  static std::vector<char*> pointers;
+  if (argc && argv && *argv) {
+    std::error_code ec;
+    const std::filesystem::path from = std::filesystem::current_path(ec);
+    if (!ec) {
+      args = AbsoluteFuzzerArgs(std::vector<std::string>(*argv, *argv + *argc), from);
+      for (std::string& a : args) pointers.push_back(a.data());
+      pointers.push_back(nullptr);
+      *argc = int(args.size());
+      *argv = pointers.data();
+    }
+  }
   const char* base = std::getenv("TMPDIR");
   std::string tmpl = std::string(base && *base ? base : "/tmp") + "/korvatan-fuzz-XXXXXX";
   if (!mkdtemp(tmpl.data())) {

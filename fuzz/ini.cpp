@@ -1,8 +1,8 @@
 // Fuzz target: the INI reader, its write-back and a second reading.
 #include "PlatformTargets.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterScratchFolder();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::EnterScratchFolder(argc, argv);
   return 0;
 }
 

@@ -6,8 +6,8 @@ namespace {
 fuzz::PlayGround* ground = nullptr;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterScratchFolder();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::EnterScratchFolder(argc, argv);
   ground = new fuzz::PlayGround(std::filesystem::path(KORVATAN_BINARY_DIR) / "game");
   return 0;
 }

@@ -1,8 +1,8 @@
 // Fuzz target: the projectile type loader, fuzzing info.ini beside fixed pictures.
 #include "ContentTargets.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterScratchFolder();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::EnterScratchFolder(argc, argv);
   return 0;
 }
 

@@ -15,6 +15,35 @@ fuzz::PlayInput Split(const std::string& s) {
   return fuzz::SplitPlayInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
 }
 
+TEST(FuzzCommandLine, PathsAreMadeAbsoluteBeforeTheTargetLeavesItsFolder) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    V args, expected;
+  } cases[] = {
+      {"a finding replayed by its relative name; findings go to the folder",
+       {"fuzz_play", "crash-1a2b"},
+       {"fuzz_play", "-artifact_prefix=/home/m/", "/home/m/crash-1a2b"}},
+      {"corpus folders, absolute ones kept",
+       {"fuzz_play", "-runs=10", "corpus", "/tmp/seeds", "../kept/"},
+       {"fuzz_play", "-artifact_prefix=/home/m/", "-runs=10", "/home/m/corpus", "/tmp/seeds",
+        "/home/m/../kept/"}},
+      {"flags that name files; a given prefix is kept",
+       {"fuzz_map", "-dict=map.dict", "-artifact_prefix=out/", "-max_len=4096", "in"},
+       {"fuzz_map", "-dict=/home/m/map.dict", "-artifact_prefix=/home/m/out/", "-max_len=4096",
+        "/home/m/in"}},
+      {"an exact artifact path stands for the prefix",
+       {"fuzz_xml", "-exact_artifact_path=min.xml", "-minimize_crash=1", "crash"},
+       {"fuzz_xml", "-exact_artifact_path=/home/m/min.xml", "-minimize_crash=1", "/home/m/crash"}},
+      {"seed input lists",
+       {"fuzz_ini", "-seed_inputs=a,/b,c", "-seed_inputs=@list.txt"},
+       {"fuzz_ini", "-artifact_prefix=/home/m/", "-seed_inputs=/home/m/a,/b,/home/m/c",
+        "-seed_inputs=@/home/m/list.txt"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fuzz::AbsoluteFuzzerArgs(c.args, "/home/m"), c.expected) << c.what;
+}
+
 TEST(FuzzPlayInput, SeparatorLinesSplitTheThreeFiles) {
   struct Case {
     const char* what;
