@@ -98,8 +98,8 @@ void Canvas::Flush() {
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex, 255);
       SetTextureMode(tex, b.mode);
-      SDL_RenderGeometry(r, tex, b.verts.data(), int(b.verts.size()), b.indices.data(),
-                         int(b.indices.size()));
+      sdl::RenderGeometry(r, tex, b.verts.data(), int(b.verts.size()), b.indices.data(),
+                          int(b.indices.size()));
     }
   }
   b.verts.clear();

@@ -1,6 +1,7 @@
 #include "SdlBackend.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace plat::sdl {
@@ -115,6 +116,23 @@ bool TextureSource(void* texture, const Picture*& pic, bool& dropAlpha) {
   pic = it->second.source;
   dropAlpha = it->second.dropAlpha;
   return true;
+}
+
+namespace {
+GeometryWatcher& Watcher() {
+  static GeometryWatcher watcher;
+  return watcher;
+}
+}  // namespace
+
+void SetGeometryWatcher(GeometryWatcher watcher) {
+  Watcher() = std::move(watcher);
+}
+
+int RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* verts, int count,
+                   const int* indices, int indexCount) {
+  if (Watcher()) Watcher()(texture, verts, count);
+  return SDL_RenderGeometry(renderer, texture, verts, count, indices, indexCount);
 }
 
 bool IsOpaque(const Picture& pic) {

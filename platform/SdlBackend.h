@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
+
 #include "Picture.h"
 #include "Types.h"
 
@@ -31,6 +33,14 @@ void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_Blend
 // RasterQuads works eight pixels at a time where the processor can (AVX2), else four; tests
 // turn the wide steps off and on to check both give the same bytes. Returns the old setting.
 bool SetWideRaster(bool on);
+
+// The canvas hands its quads to a window's renderer through RenderGeometry; a watcher (set by
+// tests, empty to stop) sees the texture and the vertices of each call before the renderer.
+using GeometryWatcher =
+    std::function<void(SDL_Texture* texture, const SDL_Vertex* verts, int count)>;
+void SetGeometryWatcher(GeometryWatcher watcher);
+int RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* verts, int count,
+                   const int* indices, int indexCount);
 
 // Every pixel has alpha 255 (or alpha is dropped).
 bool IsOpaque(const Picture& pic);

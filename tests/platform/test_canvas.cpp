@@ -1,10 +1,14 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "Headless.h"
 #include "Picture.h"
+#include "SdlBackend.h"
 #include "TempFolder.h"
 
 using namespace plat;
@@ -452,50 +456,169 @@ TEST_F(CanvasTest, FrameWrittenAsPngMatchesExpectations) {
   EXPECT_TRUE(Near(At(f, 500, 500), kGrey, 0));
 }
 
+// A window on the dummy video driver, drawn by SDL's software renderer: the canvas's window
+// path, the one the game takes on screen.
+class CanvasWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    device.settings.windowed = true;
+    device.settings.antialiasedTextures = true;  // as the game sets it
+    ASSERT_EQ(device.Initialize(), 0);
+    ASSERT_EQ(device.surface, nullptr);
+    canvas = std::make_unique<Canvas>(&device);
+    images = std::make_unique<ImageList>(&device);
+  }
+  void TearDown() override {
+    sdl::SetGeometryWatcher(nullptr);
+    images.reset();
+    canvas.reset();
+    device.Finalize();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  Image* Add(const Picture& pic, int pw, int ph) {
+    EXPECT_TRUE(images->AddFromPicture(pic, "img", pw, ph));
+    return (*images)[images->Count() - 1];
+  }
+
+  Device device;
+  std::unique_ptr<Canvas> canvas;
+  std::unique_ptr<ImageList> images;
+};
+
 // In a window the renderer samples the pictures of scaled and turned draws bilinearly and those
 // of straight copies at the nearest texel.
-TEST(CanvasWindowTest, ScaledAndTurnedDrawsSampleBilinearly) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  Device device;
-  device.settings.windowed = true;
-  device.settings.antialiasedTextures = true;  // as the game sets it
-  if (device.Initialize() != 0) GTEST_SKIP() << "no window on this machine";
-  ASSERT_EQ(device.surface, nullptr);
-  {
-    Canvas canvas(&device);
-    ImageList images(&device);
-    ASSERT_TRUE(images.AddFromPicture(Quadrants(), "quads", 4, 4));
-    const Image* img = images[0];
-    auto sampling = [&] {
-      canvas.Flush();
-      SDL_ScaleMode mode = SDL_ScaleModeBest;
-      SDL_GetTextureScaleMode(static_cast<SDL_Texture*>(img->texture), &mode);
-      return mode;
-    };
-    const Point2 corners[4] = {{0, 0}, {9, 1}, {8, 10}, {-1, 9}};
-    const Color colors[4] = {kWhite, kWhite, kWhite, kWhite};
-    const struct {
-      const char* what;
-      std::function<void()> draw;
-      SDL_ScaleMode expect;
-    } cases[] = {
-        {"straight", [&] { canvas.Draw(img, 1, 10, 10, fxBlend); }, SDL_ScaleModeNearest},
-        {"scaled", [&] { canvas.DrawEx(img, 1, 10, 10, 2, kWhite, false, fxBlend); },
-         SDL_ScaleModeLinear},
-        {"turned", [&] { canvas.DrawRot(img, 2, 50, 50, 0.3f, 1, kWhite, fxBlend); },
-         SDL_ScaleModeLinear},
-        {"half turn at size 1", [&] { canvas.DrawRot(img, 2, 50, 50, kPi, 1, kWhite, fxBlend); },
-         SDL_ScaleModeNearest},
-        {"free quad", [&] { canvas.DrawQuad(img, 3, corners, colors, fxAdd); },
-         SDL_ScaleModeLinear},
-    };
-    for (const auto& c : cases) {
-      c.draw();
-      EXPECT_EQ(sampling(), c.expect) << c.what;
-    }
+TEST_F(CanvasWindowTest, ScaledAndTurnedDrawsSampleBilinearly) {
+  const Image* img = Add(Quadrants(), 4, 4);
+  auto sampling = [&] {
+    canvas->Flush();
+    SDL_ScaleMode mode = SDL_ScaleModeBest;
+    SDL_GetTextureScaleMode(static_cast<SDL_Texture*>(img->texture), &mode);
+    return mode;
+  };
+  const Point2 corners[4] = {{0, 0}, {9, 1}, {8, 10}, {-1, 9}};
+  const Color colors[4] = {kWhite, kWhite, kWhite, kWhite};
+  const struct {
+    const char* what;
+    std::function<void()> draw;
+    SDL_ScaleMode expect;
+  } cases[] = {
+      {"straight", [&] { canvas->Draw(img, 1, 10, 10, fxBlend); }, SDL_ScaleModeNearest},
+      {"scaled", [&] { canvas->DrawEx(img, 1, 10, 10, 2, kWhite, false, fxBlend); },
+       SDL_ScaleModeLinear},
+      {"straight after scaled", [&] { canvas->Draw(img, 1, 10, 10, fxBlend); },
+       SDL_ScaleModeNearest},
+      {"turned", [&] { canvas->DrawRot(img, 2, 50, 50, 0.3f, 1, kWhite, fxBlend); },
+       SDL_ScaleModeLinear},
+      {"half turn at size 1", [&] { canvas->DrawRot(img, 2, 50, 50, kPi, 1, kWhite, fxBlend); },
+       SDL_ScaleModeNearest},
+      {"free quad", [&] { canvas->DrawQuad(img, 3, corners, colors, fxAdd); }, SDL_ScaleModeLinear},
+  };
+  for (const auto& c : cases) {
+    c.draw();
+    EXPECT_EQ(sampling(), c.expect) << c.what;
   }
-  device.Finalize();
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+// Full screen at twice the logical size: the renderer stretches every draw by 2, and a straight
+// copy still shows each texel as a 2 x 2 block of its own colour, also after the same picture
+// was drawn filtered.
+TEST_F(CanvasWindowTest, StraightCopiesStayUnfilteredOnAScaledScreen) {
+  SDL_SetWindowSize(static_cast<SDL_Window*>(device.window), 2048, 1536);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(device.renderer), &ow, &oh);
+  ASSERT_EQ(ow, 2048);
+  ASSERT_EQ(oh, 1536);
+  // Pattern 0 a red and blue checkerboard, pattern 1 green.
+  Picture pic = Solid(8, 4, kGreen);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) Paint(pic, x, y, 1, 1, (x + y) % 2 ? kBlue : kRed);
+  const Image* img = Add(pic, 4, 4);
+  const Point2 corners[4] = {{400, 400}, {430, 405}, {425, 440}, {395, 430}};
+  const Color colors[4] = {kWhite, kWhite, kWhite, kWhite};
+  const struct {
+    const char* what;
+    std::function<void()> before;
+  } cases[] = {
+      {"alone", [] {}},
+      {"after a scaled draw", [&] { canvas->DrawEx(img, 0, 300, 300, 3, kWhite, false, fxBlend); }},
+      {"after a turned draw", [&] { canvas->DrawRot(img, 0, 300, 300, 0.3f, 1, kWhite, fxBlend); }},
+      {"after a free quad", [&] { canvas->DrawQuad(img, 0, corners, colors, fxBlend); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    device.Clear(kBlack);
+    c.before();
+    canvas->Draw(img, 0, 100, 100, fxBlend);
+    Picture f;
+    ASSERT_TRUE(device.ReadPixels(f));
+    ASSERT_EQ(f.width, 2048);
+    int wrong = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const Color want = (x / 2 + y / 2) % 2 ? kBlue : kRed;
+        if (!Near(At(f, 200 + x, 200 + y), want, 0) && wrong++ == 0)
+          ADD_FAILURE() << "at " << x << "," << y << ": "
+                        << Near(At(f, 200 + x, 200 + y), want, 0).message();
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// The quads of scaled and turned draws go to the renderer with the pattern's edges half a
+// texel inside: a bilinear filter reaches half a texel around its point, so no texel of a
+// neighbouring pattern takes part, and the pattern's outer texels still show in full.
+TEST_F(CanvasWindowTest, FilteredQuadsKeepHalfATexelInsideThePattern) {
+  // A 3 x 3 grid of 4 x 4 patterns; the middle one (4) has a neighbour on every side.
+  const Image* img = Add(Solid(12, 12, kRed), 4, 4);
+  std::vector<SDL_Vertex> got;
+  sdl::SetGeometryWatcher([&](SDL_Texture* tex, const SDL_Vertex* v, int n) {
+    if (tex == img->texture) got.insert(got.end(), v, v + n);
+  });
+  const Point2 corners[4] = {{100, 100}, {130, 105}, {125, 140}, {95, 130}};
+  const Color colors[4] = {kWhite, kWhite, kWhite, kWhite};
+  const struct {
+    const char* what;
+    std::function<void()> draw;
+    float inset;  // texels
+  } cases[] = {
+      {"scaled up", [&] { canvas->DrawEx(img, 4, 10, 10, 2.5f, kWhite, false, fxBlend); }, 0.5f},
+      {"scaled down", [&] { canvas->DrawEx(img, 4, 10, 10, 0.5f, kWhite, false, fxBlend); }, 0.5f},
+      {"scaled, mirrored", [&] { canvas->DrawEx(img, 4, 10, 10, 2, kWhite, true, fxAdd); }, 0.5f},
+      {"turned", [&] { canvas->DrawRot(img, 4, 50, 50, 0.3f, 1, kWhite, fxBlend); }, 0.5f},
+      {"turned, mirrored",
+       [&] { canvas->DrawRotMirror(img, 4, 50, 50, 0.3f, 1.5f, kWhite, fxBlend); }, 0.5f},
+      {"free quad", [&] { canvas->DrawQuad(img, 4, corners, colors, fxAdd); }, 0.5f},
+      {"textured quad",
+       [&] {
+         canvas->DrawTexturedQuad(img->texture, 12, 12, true, 4, 4, 4, 4, corners, colors,
+                                  fxBlendMul);
+       },
+       0.5f},
+      // At size 1 along the axes each pixel takes one texel as it is: the edges are exact.
+      {"half turn at size 1", [&] { canvas->DrawRot(img, 4, 50, 50, kPi, 1, kWhite, fxBlend); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    got.clear();
+    c.draw();
+    canvas->Flush();
+    ASSERT_EQ(got.size(), 4u);
+    float u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
+    for (const SDL_Vertex& v : got) {
+      u0 = std::min(u0, v.tex_coord.x * 12);
+      u1 = std::max(u1, v.tex_coord.x * 12);
+      v0 = std::min(v0, v.tex_coord.y * 12);
+      v1 = std::max(v1, v.tex_coord.y * 12);
+    }
+    // The pattern spans texels 4 to 8 both ways.
+    EXPECT_NEAR(u0, 4 + c.inset, 1e-4f);
+    EXPECT_NEAR(u1, 8 - c.inset, 1e-4f);
+    EXPECT_NEAR(v0, 4 + c.inset, 1e-4f);
+    EXPECT_NEAR(v1, 8 - c.inset, 1e-4f);
+  }
 }
 
 }  // namespace

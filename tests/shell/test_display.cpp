@@ -144,6 +144,7 @@ TEST_F(DisplayTest, InMissionDisplayTexts) {
   const Text earnings{0, "1234", 540, 740, kGrey, kGrey};  // kill score + bounty + pickups
   const Text won{0, "Mise spln\xECna! ", 420, 340, kWhite, kWhite};
   const Text czech = TimeLeft(std::string("\xC8") + "as 1:01");
+  const Text czech9 = TimeLeft(std::string("\xC8") + "as 0:09");
   struct Case {
     const char* what;
     int language;
@@ -155,6 +156,10 @@ TEST_F(DisplayTest, InMissionDisplayTexts) {
       {"time left", 2, true, 3900, 0, -1, {TimeLeft("Time 1:05"), earnings}},
       {"Czech, supplies", 1, true, 10000, 10000 - 61 * 60, 75, {czech, Supplies("75"), earnings}},
       {"supplies 0", 2, false, 3900, 0, 0, {Supplies("0"), earnings}},
+      {"9 seconds", 2, true, 3000, 3000 - 9 * 60, -1, {TimeLeft("Time 0:09"), earnings}},
+      {"10 seconds", 2, true, 3000, 3000 - 10 * 60, -1, {TimeLeft("Time 0:10"), earnings}},
+      {"9 seconds, Czech", 1, true, 9 * 60, 0, -1, {czech9, earnings}},
+      {"2:10", 2, true, 130 * 60, 0, -1, {TimeLeft("Time 2:10"), earnings}},
       {"at the length", 2, true, 3000, 3000, -1, {TimeLeft("Time 0:00"), earnings}},
       {"past the length", 2, true, 3000, 3001, -1, {TimeLeft("Time 0:00"), earnings, won}},
       {"length + 200, Czech", 1, false, 3000, 3200, -1, {earnings, won}},

@@ -183,6 +183,7 @@ TEST_F(HudTest, BuyIconsShowWhetherASlotCanBeBought) {
   }
 }
 
+// Whole seconds left as m:ss, the seconds zero padded to two digits.
 TEST(TimeLeft, MinutesAndSeconds) {
   struct Case {
     int length, distance;
@@ -198,9 +199,30 @@ TEST(TimeLeft, MinutesAndSeconds) {
       {3000, 3500, "Time 0:00",
        "\xC8"
        "as 0:00"},  // past the length
+      {0, 0, "Time 0:00",
+       "\xC8"
+       "as 0:00"},
+      {9 * 60, 0, "Time 0:09",
+       "\xC8"
+       "as 0:09"},  // the last padded second
+      {10 * 60, 0, "Time 0:10",
+       "\xC8"
+       "as 0:10"},  // the first of two digits
+      {10 * 60 - 1, 0, "Time 0:09",
+       "\xC8"
+       "as 0:09"},
       {59 * 60, 0, "Time 0:59",
        "\xC8"
        "as 0:59"},
+      {69 * 60, 0, "Time 1:09",
+       "\xC8"
+       "as 1:09"},
+      {70 * 60, 0, "Time 1:10",
+       "\xC8"
+       "as 1:10"},
+      {(12 * 60 + 9) * 60, 0, "Time 12:09",
+       "\xC8"
+       "as 12:09"},
       {61 * 60, 0, "Time 1:01",
        "\xC8"
        "as 1:01"},
