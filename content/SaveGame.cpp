@@ -1,7 +1,6 @@
 #include "SaveGame.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "Data.h"
 #include "Files.h"
@@ -130,14 +129,14 @@ bool SaveGame(const std::string& fileName) {
 }
 
 bool ReadSaveRecord(const std::string& fileName, RSaveGame& rec) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  uint8_t buf[kSaveRecordSize + 1];
-  in.read(reinterpret_cast<char*>(buf), sizeof buf);
-  size_t got = size_t(in.gcount());
-  if (got != kSaveRecordSize) return false;  // short, or something after the record
+  std::string bytes;
+  // One byte past the record tells a longer file; a pipe or a folder is no save file.
+  if (!plat::ReadFileStart(fileName, kSaveRecordSize + 1, bytes)) return false;
+  if (bytes.size() != kSaveRecordSize) return false;  // short, or something after the record
   RSaveGame r;
-  if (!DecodeSaveRecord(buf, got, r) || !SaveRecordUsable(r)) return false;
+  if (!DecodeSaveRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), r) ||
+      !SaveRecordUsable(r))
+    return false;
   rec = std::move(r);
   return true;
 }

@@ -67,23 +67,81 @@ bool CreateFolder(const std::string& path) {
   return FolderExists(path);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  if (!FileExists(path)) return false;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+int OpenRegularFile(const std::string& path) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  // Non-blocking, so that a pipe without a writer does not hold the open; the check is made on
+  // what was opened, not on the name.
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  int err = fstat(fd, &st) != 0   ? errno
+            : S_ISREG(st.st_mode) ? 0
+            : S_ISDIR(st.st_mode) ? EISDIR
+                                  : EINVAL;
+  if (err == 0) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
+  }
+  if (err != 0) {
+    close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* OpenRegularStream(const std::string& path) {
+  int fd = OpenRegularFile(path);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
+}
+
+bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out) {
+  int fd = OpenRegularFile(path);
+  if (fd < 0) return false;
   std::string data;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(std::min(maxBytes, size_t(st.st_size)));
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  bool ok = true;
+  while (data.size() < maxBytes) {
+    size_t want = std::min(sizeof buf, maxBytes - data.size());
+    ssize_t n = read(fd, buf, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    data.append(buf, size_t(n));
+  }
+  close(fd);
   if (!ok) return false;
   out = std::move(data);
   return true;
 }
 
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  return ReadFileStart(path, std::string().max_size(), out);
+}
+
+namespace {
+
+// Something other than a regular file stands at path: a rename would replace it.
+bool OtherThanFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-  if (path.empty() || FolderExists(path)) return false;
+  if (path.empty() || OtherThanFile(path)) return false;
   std::string tmpl = path + ".tmpXXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
@@ -108,7 +166,8 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   umask(mask);
   fchmod(fd, 0666 & ~mask);
   if (close(fd) != 0) ok = false;
-  if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
+  // Looked at again just before the rename: the file may have been replaced meanwhile.
+  if (ok && (OtherThanFile(path) || std::rename(name.data(), path.c_str()) != 0)) ok = false;
   if (!ok) unlink(name.data());
   return ok;
 }

@@ -4,9 +4,13 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
+
+#include "Files.h"
 
 namespace plat {
 
@@ -185,7 +189,11 @@ bool SdlSound::Init(int mixRate, int channels, int /*flags*/) {
 
 SoundHandle SdlSound::StreamOpen(const std::string& path, int mode) {
   auto s = std::make_unique<Impl::Stream>();
-  if (ov_fopen(path.c_str(), &s->vf) != 0) {
+  // Opened here so that only a regular file is read; the decoder owns the stream once open.
+  std::FILE* f = OpenRegularStream(path);
+  if (!f) return 0;
+  if (ov_open(f, &s->vf, nullptr, 0) != 0) {
+    std::fclose(f);
     std::memset(&s->vf, 0, sizeof(s->vf));  // ov_clear on a failed open is harmless then
     return 0;
   }
@@ -243,10 +251,13 @@ void SdlSound::SetVolume(int channel, int volume) {
 }
 
 SoundHandle SdlSound::SampleLoad(const std::string& path) {
+  std::string file;
+  if (!ReadWholeFile(path, file) || file.size() > size_t(INT32_MAX)) return 0;
   SDL_AudioSpec spec{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &spec, &buf, &len))
+    return 0;
   int target;
   {
     Impl::Lock lock(impl_->dev);

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <set>
 
+#include "Files.h"
+
 namespace plat {
 
 namespace {
 
 bool Readable(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenRegularStream(path);
   if (!f) return false;
   std::fclose(f);
   return true;

@@ -15,6 +15,7 @@
 #include "SAudio.h"
 #include "SdlSound.h"
 #include "Sound.h"
+#include "platform/Pipes.h"
 #include "platform/SoundFiles.h"
 #include "platform/TempFolder.h"
 
@@ -474,6 +475,31 @@ TEST_F(AudioTest, RealSoundLayerFollowsTheFades) {
   EXPECT_EQ(a.MusicSlots[2].Stream, 0);
   EXPECT_FALSE(s.ChannelPlaying(again));  // the old music faded out and closed
   EXPECT_LT(Peak(s, 2048), 1e-6f);
+}
+
+TEST_F(AudioTest, PipesInPlaceOfMusicAndSoundsAreMissingFiles) {
+  // A pipe named like a sound is not a sound file: not numbered, as a folder is not. Music
+  // from a pipe does not open, as a missing file does not.
+  testutil::PipeWatch watch;
+  ASSERT_TRUE(watch.Add("data/music/menu.ogg"));
+  ASSERT_TRUE(watch.Add("data/music/mapa.ogg"));
+  ASSERT_TRUE(watch.Add("data/sfx/boom.wav"));
+  WriteWav("data/sfx/zap.wav", 4000);
+
+  auto owned = std::make_unique<plat::SdlSound>();
+  plat::SdlSound& s = *owned;
+  TAudio a(std::move(owned));
+  s.PauseDevice(true);
+  ASSERT_EQ(a.SampleCount, 1);
+  EXPECT_EQ(a.Samples[0].FileName, "zap.wav");
+  EXPECT_NE(a.Samples[0].Handle, 0);
+  EXPECT_EQ(a.MusicSlots[2].Stream, 0);
+  a.PlayMusic("mapa.ogg");
+  EXPECT_EQ(a.MusicSlots[2].Stream, 0);
+  EXPECT_EQ(s.SampleLoad("data/sfx/boom.wav"), 0);
+  for (const char* f : {"data/music/menu.ogg", "data/music/mapa.ogg", "data/sfx/boom.wav"})
+    EXPECT_TRUE(testutil::IsPipe(f)) << f;
+  EXPECT_EQ(watch.Held(), 0) << "the audio waited for a writer on a pipe";
 }
 
 }  // namespace

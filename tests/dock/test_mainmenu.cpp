@@ -1,5 +1,6 @@
 // Main menu: new game, the load and save lists, saving and loading, settings and exit.
 #include "DockFixture.h"
+#include "platform/Pipes.h"
 
 namespace dock_test {
 namespace {
@@ -282,6 +283,62 @@ TEST_F(MainMenuTest, FailedSaveShowsOnTheEntryAndKeepsTheOldFile) {
   Click(kSaveX, kSaveY);
   EXPECT_EQ(D().Slots[1].Name, (TLangText{kFreeCz, kFreeEn}));
   EXPECT_EQ(D().Slots[4].Name, (TLangText{"Druha mise", "Druha mise"}));
+}
+
+TEST_F(MainMenuTest, APipeInPlaceOfASaveIsAFreeSlotLikeAFolder) {
+  // Neither is a save file: free in both lists, never loaded, and a save into it fails with the
+  // pipe or the folder left as it was.
+  testutil::PipeWatch watch;
+  ASSERT_TRUE(watch.Add(TDock::SlotFileName(3)));
+  ASSERT_TRUE(watch.Add(TDock::SlotFileName(10)));
+  fs::create_directories(TDock::SlotFileName(5));
+  WriteSave(1, 2, "Druha mise");
+  struct Slot {
+    int k;
+    const char* what;
+    bool pipe;
+  } const slots[] = {{3, "a pipe", true}, {5, "a folder", false}};
+  auto untouched = [](const Slot& s) {
+    const std::string f = TDock::SlotFileName(s.k);
+    return s.pipe ? testutil::IsPipe(f) : fs::is_directory(f) && fs::is_empty(f);
+  };
+
+  Click(kLoadX, kLoadY);
+  ASSERT_EQ(D().Submenu, 1);
+  EXPECT_EQ(D().Slots[1].Name, (TLangText{"Druha mise", "Druha mise"}));
+  EXPECT_EQ(D().Slots[10].Name, (TLangText{"auto-" + kFreeCz, "auto-" + kFreeEn}));
+  EXPECT_TRUE(D().Slots[10].Disabled);
+  for (const Slot& s : slots) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(D().Slots[s.k].Name, (TLangText{kFreeCz, kFreeEn}));
+    EXPECT_TRUE(D().Slots[s.k].Disabled);
+    ClickSlot(s.k);
+    EXPECT_FALSE(InGame);
+    EXPECT_EQ(D().Submenu, 1);
+  }
+
+  Click(kNewX, kNewY);
+  Click(kSaveX, kSaveY);
+  ASSERT_EQ(D().Submenu, 2);
+  for (const Slot& s : slots) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(D().Slots[s.k].Name, (TLangText{kFreeCz, kFreeEn}));
+    ASSERT_FALSE(D().Slots[s.k].Disabled);
+    ClickSlot(s.k);
+    EXPECT_EQ(D().Slots[s.k].Name, (TLangText{kSaveFailedCz, kSaveFailedEn}));
+    EXPECT_FALSE(D().Slots[s.k].Disabled);  // it may be tried again
+    EXPECT_TRUE(untouched(s));
+  }
+  EXPECT_TRUE(testutil::IsPipe(TDock::SlotFileName(10)));
+  EXPECT_EQ(D().Submenu, 2);
+  EXPECT_TRUE(InGame);
+  const std::string log = LogText();
+  EXPECT_NE(log.find("./data/save/save3.sav"), std::string::npos) << log;
+  EXPECT_NE(log.find("./data/save/save5.sav"), std::string::npos) << log;
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator("data/save")) entries += e.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 4);  // slots 1, 3, 5 and 10: no temporary file left
+  EXPECT_EQ(watch.Held(), 0) << "the dock waited for a writer on a pipe";
 }
 
 TEST_F(MainMenuTest, SharedEdgesTriggerBothItems) {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "Files.h"
+#include "Pipes.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +122,118 @@ TEST_F(FilesTemp, WriteFileAtomicFailureKeepsOldFile) {
     ASSERT_TRUE(plat::ReadWholeFile(dir + "/keep", got));
     EXPECT_EQ(got, "old");
   }
+}
+
+// What stands at the path a reader is given, and whether it is a file to read.
+struct Standing {
+  const char* what;
+  std::string path;  // in the test folder; an absolute path as it is
+  bool file;
+};
+
+TEST_F(FilesTemp, OnlyRegularFilesAreOpenedAndNoPipeIsWaitedOn) {
+  testutil::PipeWatch watch;
+  Put("file", "contents");
+  Put("empty", "");
+  ASSERT_TRUE(watch.Add(dir + "/pipe"));
+  ASSERT_TRUE(plat::CreateFolder(dir + "/folder"));
+  fs::create_symlink(dir + "/file", dir + "/link-to-file");
+  fs::create_symlink(dir + "/pipe", dir + "/link-to-pipe");
+  fs::create_symlink(dir + "/none", dir + "/dangling");
+  const Standing cases[] = {
+      {"a regular file", "file", true},
+      {"an empty file", "empty", true},
+      {"a link to a file", "link-to-file", true},
+      {"a named pipe", "pipe", false},
+      {"a link to a named pipe", "link-to-pipe", false},
+      {"a folder", "folder", false},
+      {"a device", "/dev/null", false},
+      {"nothing", "none", false},
+      {"a dangling link", "dangling", false},
+      {"a path through a file", "file/x", false},
+      {"an empty path", "", false},
+  };
+  for (const Standing& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.path.empty() || c.path[0] == '/' ? c.path : dir + "/" + c.path;
+    const std::string want = c.path == "file" || c.path == "link-to-file" ? "contents" : "";
+    EXPECT_EQ(plat::FileExists(path), c.file);
+
+    const int fd = plat::OpenRegularFile(path);
+    EXPECT_EQ(fd >= 0, c.file);
+    if (fd >= 0) {
+      // Handed on as an ordinary descriptor: blocking, closed on exec.
+      EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+      EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+      close(fd);
+    }
+    std::FILE* f = plat::OpenRegularStream(path);
+    EXPECT_EQ(f != nullptr, c.file);
+    if (f) {
+      char buf[16] = {};
+      EXPECT_EQ(std::string(buf, std::fread(buf, 1, sizeof buf, f)), want);
+      std::fclose(f);
+    }
+
+    std::string got = "kept";
+    EXPECT_EQ(plat::ReadWholeFile(path, got), c.file);
+    EXPECT_EQ(got, c.file ? want : "kept");
+    got = "kept";
+    EXPECT_EQ(plat::ReadFileStart(path, 4, got), c.file);
+    EXPECT_EQ(got, c.file ? want.substr(0, 4) : "kept");
+  }
+  EXPECT_EQ(watch.Held(), 0) << "a reader waited for a writer on the pipe";
+  EXPECT_TRUE(testutil::IsPipe(dir + "/pipe"));
+}
+
+TEST_F(FilesTemp, ReadFileStartStopsAtTheLimit) {
+  const std::string big(200000, 'x');
+  Put("big", big);
+  std::string got;
+  for (size_t limit : {size_t(0), size_t(1), size_t(65536), size_t(65537), size_t(199999),
+                       size_t(200000), size_t(300000)}) {
+    ASSERT_TRUE(plat::ReadFileStart(dir + "/big", limit, got)) << limit;
+    EXPECT_EQ(got.size(), std::min(limit, big.size())) << limit;
+  }
+}
+
+TEST_F(FilesTemp, WriteFileAtomicReplacesOnlyAFile) {
+  // A rename over a pipe or a folder would put a file in its place: refused, nothing written.
+  testutil::PipeWatch watch;
+  Put("file", "old");
+  ASSERT_TRUE(watch.Add(dir + "/pipe"));
+  ASSERT_TRUE(plat::CreateFolder(dir + "/folder"));
+  fs::create_symlink(dir + "/pipe", dir + "/link-to-pipe");
+  fs::create_symlink(dir + "/file", dir + "/link-to-file");
+  struct Case {
+    const char* what;
+    const char* name;
+    bool written;
+  } cases[] = {
+      {"a regular file", "file", true},
+      {"nothing", "new", true},
+      {"a link to a file", "link-to-file", true},
+      {"a named pipe", "pipe", false},
+      {"a link to a named pipe", "link-to-pipe", false},
+      {"a folder", "folder", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(plat::WriteFileAtomic(dir + "/" + c.name, "new", 3), c.written);
+  }
+  EXPECT_TRUE(testutil::IsPipe(dir + "/pipe"));
+  EXPECT_TRUE(fs::is_symlink(dir + "/link-to-pipe"));
+  EXPECT_TRUE(fs::is_directory(dir + "/folder"));
+  EXPECT_TRUE(fs::is_empty(dir + "/folder"));
+  std::string got;
+  ASSERT_TRUE(plat::ReadWholeFile(dir + "/new", got));
+  EXPECT_EQ(got, "new");
+  // No temporary file is left behind.
+  std::vector<std::string> names;
+  for (const auto& e : plat::ListFolder(dir)) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"file", "folder", "link-to-file", "link-to-pipe",
+                                             "new", "pipe"}));
+  EXPECT_EQ(watch.Held(), 0);
 }
 
 }  // namespace

@@ -19,30 +19,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 using testutil::WriteOgg;
-
-// A 16-bit mono WAV file of a sine tone at amplitude 0.5.
-bool WriteWav(const std::string& path, double hz, double seconds, int rate = 22050) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  uint32_t frames = uint32_t(seconds * rate), bytes = frames * 2;
-  auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-  auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-  std::fwrite("RIFF", 1, 4, f);
-  u32(36 + bytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(uint32_t(rate));
-  u32(uint32_t(rate) * 2);
-  u16(2);
-  u16(16);
-  std::fwrite("data", 1, 4, f);
-  u32(bytes);
-  for (uint32_t i = 0; i < frames; ++i)
-    u16(uint16_t(int16_t(16383 * std::sin(2 * kPi * hz * i / rate))));
-  return std::fclose(f) == 0;
-}
+using testutil::WriteWav;
 
 // Amplitude of a tone in the left channel of interleaved stereo.
 double Tone(const std::vector<float>& stereo, size_t from, size_t frames, double hz, int rate) {

@@ -4,6 +4,7 @@
 
 #include "Files.h"
 #include "ShellWorld.h"
+#include "platform/Pipes.h"
 
 using namespace shelltest;
 
@@ -243,6 +244,23 @@ TEST_F(BackgroundTest, LoadLogsTheStripsReleasesTheOldPicturesAndSkipsMissingFil
   EXPECT_LT(b1, f2);
   EXPECT_LT(f2, b2);
   EXPECT_EQ(log.find("space"), std::string::npos);  // the backdrop's name is not logged
+}
+
+TEST_F(BackgroundTest, PipesInPlaceOfThePicturesAreNoPictures) {
+  // Each picture is used when its file exists: a pipe is no file.
+  SetUpBackground();
+  testutil::PipeWatch watch;
+  for (const char* f :
+       {"data/parallax/1_front_down.png", "data/parallax/1_back_down.png", "data/space/1.jpg"})
+    ASSERT_TRUE(watch.Add(f)) << f;
+  const int images = form->Images.Count();
+  Background->Load();
+  EXPECT_EQ(FrontStrip.Image, nullptr);
+  EXPECT_EQ(BackStrip.Image, nullptr);
+  EXPECT_EQ(SpaceImage, nullptr);
+  EXPECT_EQ(form->Images.Count(), images);
+  EXPECT_TRUE(BackgroundLoaded);
+  EXPECT_EQ(watch.Held(), 0) << "the load waited for a writer on a pipe";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "SaveGame.h"
 #include "ShellWorld.h"
 #include "Sound.h"
+#include "platform/Pipes.h"
 
 using namespace shelltest;
 
@@ -157,6 +158,40 @@ TEST_F(MissionTest, EndMapTableOfWinLossAndWrap) {
     EXPECT_EQ(NeutralUnits->Count(), 1);  // the bottom zone only
     form->EndMap(false);
   }
+}
+
+TEST_F(MissionTest, PipesInPlaceOfTheNextMapAndTheAutosave) {
+  // Map 3 a pipe: the win of map 2 wraps to the first map as when map 3 is missing. The autosave
+  // into a pipe fails, is logged with the file's name, and the game goes on in the dock.
+  testutil::PipeWatch watch;
+  fs::remove("./data/files/mapy/3.xml");
+  fs::remove("./data/save/save10.sav");
+  ASSERT_TRUE(watch.Add("./data/files/mapy/3.xml"));
+  ASSERT_TRUE(watch.Add("./data/save/save10.sav"));
+  AutosaveOn = true;
+  PlayMission(2);
+  TPlayerShip& ship = *PlayerShip;
+  ship.Money = 700;
+  ship.CampaignRound = 0;
+  ship.KillScore = ship.BountyTotal = ship.PickupMoney = 0;
+
+  form->EndMap(true);
+
+  EXPECT_EQ(GameState, 2);
+  EXPECT_EQ(Dock->Screen, 6);
+  EXPECT_EQ(CurrentMission, 1);
+  EXPECT_EQ(ship.CampaignRound, 1);
+  EXPECT_EQ(ship.Money, 500 + kReward[2]);
+  EXPECT_EQ(CurrentMap.Length, kLength[1]);
+  EXPECT_TRUE(testutil::IsPipe("./data/files/mapy/3.xml"));
+  EXPECT_TRUE(testutil::IsPipe("./data/save/save10.sav"));
+  const std::string log = LogText();
+  EXPECT_NE(log.find("./data/save/save10.sav"), std::string::npos) << log;
+  // The next mission plays.
+  StartMission();
+  Frame(3);
+  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(watch.Held(), 0) << "the game waited for a writer on a pipe";
 }
 
 TEST_F(MissionTest, WinUnlocksUpgradesByProgress) {
