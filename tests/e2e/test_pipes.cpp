@@ -78,7 +78,8 @@ TEST_F(GameRun, ThePlayedGameNeverWaitsOnAPipe) {
        1,
        [&] {
          EXPECT_EQ(File("stderr.txt"),
-                   "Korvatan: " + std::string(plat::DeviceErrorText(missingArchive)) + "\n");
+                   "Korvatan: " + std::string(plat::DeviceErrorText(missingArchive)) +
+                       " (file \"database.vtdb\")\n");
        }},
   };
   for (const PipeRun& c : runs) {
