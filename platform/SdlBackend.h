@@ -24,10 +24,11 @@ bool IsLiveTexture(void* texture);
 bool TextureSource(void* texture, const Picture*& pic, bool& dropAlpha);
 
 // Draws quads (four vertices each: triangles 0-1-2 and 0-2-3) straight into a 32-bit
-// ARGB8888 surface, sampling the picture at the nearest texel or, filtered, between the four
-// nearest (bilinear; every texel read kept inside each quad's own source rectangle), and
-// modulating by the vertex colours. Used on the software renderer, whose own geometry path
-// spends far more per small quad.
+// ARGB8888 surface, covering the pixels whose centres lie inside or on a left or top edge (as
+// a GPU does, so quads sharing an edge light each pixel on it once), sampling the picture at
+// the nearest texel or, filtered, between the four nearest (bilinear; every texel read kept
+// inside each quad's own source rectangle), and modulating by the vertex colours. Used on the
+// software renderer, whose own geometry path spends far more per small quad.
 void RasterQuads(SDL_Surface* dst, const Picture& tex, bool dropAlpha, SDL_BlendMode mode,
                  bool filtered, const SDL_Vertex* verts, size_t count);
 // RasterQuads works eight pixels at a time where the processor can (AVX2), else four; tests

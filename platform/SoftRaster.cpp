@@ -724,25 +724,121 @@ inline __m128i FixedLanes(__m128 f, __m128i lo, __m128i hi) {
   return MinInt(MaxInt(_mm_cvttps_epi32(s), lo), hi);
 }
 
+// Which pixels a polygon covers is worked out in exact integers on its corners snapped to the
+// nearest 1/256 pixel. Edge i runs from corner A = i to B = i + 1; with s the sign of the
+// polygon's area (either winding will do), e(P) = a (P.x - A.x) + b (P.y - A.y), a = -(B.y -
+// A.y) s, b = (B.x - A.x) s, is positive inside. A pixel belongs to the polygon when e at its
+// centre is positive for every edge, or zero on a left edge (a > 0: the inside to its right) or
+// a top edge (a == 0 and b > 0: along the rows, the inside below), as if the centre lay a hair
+// to the right and a far smaller hair down. Polygons sharing an edge so share out its pixels.
+// Edges of no length play no part.
+constexpr int64_t kSub = 256, kSubHalf = kSub / 2;  // FloorSub and CeilSub shift by 8
+
+// Rounded to the nearest, ties to even (the processor's rounding).
+inline int64_t Snap(float f) {
+  return _mm_cvtss_si64(_mm_set_ss(f * float(kSub)));
+}
+
+// floor(n / d) for d > 0. Below 2^53 both are exact in doubles, and the quotient, rounded,
+// stays on the same side of every whole number as the exact one (which is 1/d or more from
+// any it is not): its truncation is the floor, or one past it below 0.
+inline int64_t FloorDiv(__int128 n, int64_t d) {
+  constexpr int64_t kExact = int64_t(1) << 53;
+  if (n > -kExact && n < kExact && d < kExact) {
+    const int64_t n64 = int64_t(n), q = int64_t(double(n64) / double(d));
+    return q - (n64 - q * d < 0 ? 1 : 0);
+  }
+  const __int128 q = n / d;
+  return int64_t(q - (q * d > n ? 1 : 0));
+}
+// floor(n / kSub) and ceil(n / kSub).
+inline int64_t FloorSub(int64_t n) {
+  return n >> 8;
+}
+inline int64_t CeilSub(int64_t n) {
+  return -(-n >> 8);
+}
+
+// floor(N / k) of a row, the first (left edge) or last (right edge) column inside the edge, and
+// the same of the next rows as N steps by a fixed amount: quotient q, remainder 0 <= r < k.
+struct EdgeStep {
+  int64_t q, r, dq, dr, k;
+  void Start(__int128 n, int64_t step, int64_t divisor) {
+    k = divisor;
+    q = FloorDiv(n, k);
+    r = int64_t(n - __int128(q) * k);
+    // Most edges move less than a pixel a row.
+    dq = step >= -k && step < k ? -int64_t(step < 0) : FloorDiv(step, k);
+    dr = step - dq * k;
+  }
+  void Next() {
+    r += dr;
+    const int64_t over = r >= k ? 1 : 0;  // no jump: which way it goes is anybody's guess
+    q += dq + over;
+    r -= k & -over;
+  }
+};
+
 // A convex polygon of n (3 or 4) vertices whose attributes are affine over it (planes taken
-// from its first three vertices). A pixel belongs to it when its centre lies inside or on
-// an edge. F: the texels are filtered.
+// from its first three vertices), covering the pixels above. F: the texels are filtered.
 template <SDL_BlendMode M, Tinting K, bool F>
 void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
   if (!(std::fabs(area) > 1e-6f)) return;
-  float sign = area > 0 ? 1.0f : -1.0f;
-  // Edge i from p[i] to p[i+1]: e(x, y) = a x + b y + c, >= 0 inside.
-  float ea[4], eb[4], ec[4];
-  float minY = p[0].y, maxY = p[0].y;
+  int64_t X[4], Y[4];
   for (int i = 0; i < n; ++i) {
-    const V& a = p[i];
-    const V& b = p[(i + 1) % n];
-    ea[i] = -(b.y - a.y) * sign;
-    eb[i] = (b.x - a.x) * sign;
-    ec[i] = -(ea[i] * a.x + eb[i] * a.y);
-    minY = std::min(minY, a.y);
-    maxY = std::max(maxY, a.y);
+    X[i] = Snap(p[i].x);
+    Y[i] = Snap(p[i].y);
+  }
+  const __int128 area2 =
+      __int128(X[1] - X[0]) * (Y[2] - Y[0]) - __int128(Y[1] - Y[0]) * (X[2] - X[0]);
+  if (area2 == 0) return;
+  const int64_t sign = area2 > 0 ? 1 : -1;
+  // The rows whose centres lie between the corners; an edge along the rows cuts them on its
+  // outer side.
+  int64_t minY = Y[0], maxY = Y[0];
+  for (int i = 1; i < n; ++i) {
+    minY = std::min(minY, Y[i]);
+    maxY = std::max(maxY, Y[i]);
+  }
+  int64_t rowLo = CeilSub(minY - kSubHalf), rowHi = FloorSub(maxY - kSubHalf);
+  int64_t ea[4], eb[4];
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    ea[i] = -(Y[j] - Y[i]) * sign;
+    eb[i] = (X[j] - X[i]) * sign;
+    if (ea[i] != 0) continue;
+    if (eb[i] > 0)
+      rowLo = std::max(rowLo, CeilSub(Y[i] - kSubHalf));  // a top edge: centre y >= A.y
+    else if (eb[i] < 0)
+      rowHi = std::min(rowHi, FloorSub(Y[i] - 1 - kSubHalf));  // bottom: centre y < A.y
+  }
+  const int y0 = int(std::max<int64_t>(rowLo, 0));
+  const int y1 = int(std::min<int64_t>(rowHi, t.h - 1));
+  if (y0 > y1) return;
+  // An upright edge cuts the columns on its outer side; a sloping one bounds every row, a left
+  // edge from the first column whose centre is inside, (a (x kSub + kSubHalf - A.x) + b (y kSub
+  // + kSubHalf - A.y) >= 0), a right edge to the last (the same >= 1: a tie is outside), both
+  // stepping by b kSub a row.
+  int64_t colLo = 0, colHi = t.w - 1;
+  EdgeStep left[4], right[4];
+  int lefts = 0, rights = 0;
+  for (int i = 0; i < n; ++i) {
+    const int64_t a = ea[i], b = eb[i];
+    if (a == 0) continue;
+    if (b == 0) {
+      if (a > 0)
+        colLo = std::max(colLo, CeilSub(X[i] - kSubHalf));  // centre x >= A.x
+      else
+        colHi = std::min(colHi, FloorSub(X[i] - 1 - kSubHalf));  // centre x < A.x
+      continue;
+    }
+    const int64_t dy = int64_t(y0) * kSub + kSubHalf - Y[i], dx = kSubHalf - X[i];
+    const __int128 e = __int128(a) * dx + __int128(b) * dy;  // at the centre of (0, y0)
+    if (a > 0)
+      left[lefts++].Start(a * kSub - 1 - e, -b * kSub, a * kSub);
+    else
+      right[rights++].Start(e - 1, b * kSub, -a * kSub);
   }
   const Plane pu = MakePlane(p[0], p[1], p[2], p[0].u, p[1].u, p[2].u, area);
   const Plane pv = MakePlane(p[0], p[1], p[2], p[0].v, p[1].v, p[2].v, area);
@@ -765,57 +861,54 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   const int32_t vlo = tex.lo_y << 16, vhi = (tex.hi_y << 16) | 0xFFFF;
   const int32_t du = int32_t(std::clamp(pu.dx * 65536.0f, -1.0e9f, 1.0e9f));
   const int32_t dv = int32_t(std::clamp(pv.dx * 65536.0f, -1.0e9f, 1.0e9f));
-  const int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
-  const int y1 = std::min(t.h - 1, int(std::floor(maxY - 0.5f)));
-  // Four rows at a time, one per lane. A row's span starts at the largest -e(0, y) / a of
-  // the left edges (a > 0) and ends at the smallest of the right edges (a < 0); an edge
-  // along the rows (a == 0) empties those outside it. Spans are kept within a pixel of the
-  // screen (a far start leaves the row empty).
-  const __m128 spanLo = _mm_set1_ps(-1.0f), spanHi = _mm_set1_ps(float(t.w) + 1.0f);
-  const __m128 half = _mm_set1_ps(0.5f), negate = _mm_set1_ps(-0.0f);
-  const __m128i lastX = _mm_set1_epi32(t.w - 1);
+  const __m128 half = _mm_set1_ps(0.5f);
   const __m128i ulo4 = _mm_set1_epi32(ulo), uhi4 = _mm_set1_epi32(uhi);
   const __m128i vlo4 = _mm_set1_epi32(vlo), vhi4 = _mm_set1_epi32(vhi);
   // Runs of uniformly tinted rows go on in batches.
   constexpr int kRuns = 64;
   Run runs[kRuns];
   int count = 0;
+  // Four rows at a time (past the last, unused): their spans, edge by edge (an empty row ends
+  // before it starts), then their first texel coordinates side by side.
   for (int yb = y0; yb <= y1; yb += 4) {
+    const int rows = std::min(4, y1 - yb + 1);
+    int64_t lo[4] = {colLo, colLo, colLo, colLo}, hi[4] = {colHi, colHi, colHi, colHi};
+    for (int i = 0; i < lefts; ++i) {
+      EdgeStep e = left[i];
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        lo[k] = std::max(lo[k], e.q);
+        e.Next();
+      }
+      left[i] = e;
+    }
+    for (int i = 0; i < rights; ++i) {
+      EdgeStep e = right[i];
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        hi[k] = std::min(hi[k], e.q);
+        e.Next();
+      }
+      right[i] = e;
+    }
+    auto first = [&](int k) { return int(std::min<int64_t>(lo[k], t.w)); };
+    auto last = [&](int k) { return int(std::max<int64_t>(hi[k], -1)); };
+    // Built from the values, not loaded from where they were just written one by one (the
+    // processor would wait for those stores).
+    const __m128i x0 = _mm_setr_epi32(first(0), first(1), first(2), first(3));
+    alignas(16) int32_t sx0[4], sx1[4], su[4], sv[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sx0), x0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sx1),
+                    _mm_setr_epi32(last(0), last(1), last(2), last(3)));
     const __m128 fy = _mm_add_ps(
         _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(yb), _mm_setr_epi32(0, 1, 2, 3))), half);
-    __m128 xl = _mm_set1_ps(-1e30f), xr = _mm_set1_ps(1e30f);
-    __m128 outside = _mm_setzero_ps();
-    for (int i = 0; i < n; ++i) {
-      const __m128 val = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(eb[i]), fy), _mm_set1_ps(ec[i]));
-      if (ea[i] > 0)
-        xl = _mm_max_ps(xl, _mm_div_ps(_mm_xor_ps(val, negate), _mm_set1_ps(ea[i])));
-      else if (ea[i] < 0)
-        xr = _mm_min_ps(xr, _mm_div_ps(_mm_xor_ps(val, negate), _mm_set1_ps(ea[i])));
-      else
-        outside = _mm_or_ps(outside, _mm_cmplt_ps(val, _mm_setzero_ps()));
-    }
-    xl = _mm_sub_ps(_mm_min_ps(_mm_max_ps(xl, spanLo), spanHi), half);
-    xr = _mm_sub_ps(_mm_min_ps(_mm_max_ps(xr, spanLo), spanHi), half);
-    // Ceiling and floor of small values: truncate, then step once where that went the wrong way.
-    __m128i x0 = _mm_cvttps_epi32(xl), x1 = _mm_cvttps_epi32(xr);
-    x0 = _mm_sub_epi32(x0, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(x0), xl)));
-    x1 = _mm_add_epi32(x1, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(x1), xr)));
-    x0 = MaxInt(x0, _mm_setzero_si128());
-    x1 = MinInt(x1, lastX);
     const __m128 fx = _mm_add_ps(_mm_cvtepi32_ps(x0), half);
     const __m128 uf = _mm_add_ps(_mm_add_ps(_mm_set1_ps(pu.c), _mm_mul_ps(_mm_set1_ps(pu.dx), fx)),
                                  _mm_mul_ps(_mm_set1_ps(pu.dy), fy));
     const __m128 vf = _mm_add_ps(_mm_add_ps(_mm_set1_ps(pv.c), _mm_mul_ps(_mm_set1_ps(pv.dx), fx)),
                                  _mm_mul_ps(_mm_set1_ps(pv.dy), fy));
-    alignas(16) int32_t sx0[4], sx1[4], su[4], sv[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(sx0), x0);
-    // An empty row ends before it starts.
-    _mm_store_si128(reinterpret_cast<__m128i*>(sx1),
-                    _mm_or_si128(_mm_andnot_si128(_mm_castps_si128(outside), x1),
-                                 _mm_and_si128(_mm_castps_si128(outside), _mm_set1_epi32(-1))));
     _mm_store_si128(reinterpret_cast<__m128i*>(su), FixedLanes(uf, ulo4, uhi4));
     _mm_store_si128(reinterpret_cast<__m128i*>(sv), FixedLanes(vf, vlo4, vhi4));
-    const int rows = std::min(4, y1 - yb + 1);
     if constexpr (K == Tinting::Shaded) {
       // Fetch the screen lines of these rows while the first is drawn, and of the next four
       // (about as wide) while these are.

@@ -229,6 +229,99 @@ TEST_F(CanvasTest, ScaledAndTurnedDrawsAreFilteredStraightCopiesAreNot) {
     }
 }
 
+// A pixel whose centre lies on an edge belongs to a draw only on its left or top edge, as in a
+// window: a 16 x 16 pattern covers 16 x 16 pixels wherever its corners land, straight, turned
+// by quarters, mirrored or flipped.
+TEST_F(CanvasTest, DrawsCoverTheirSizeWhereverTheirCornersLand) {
+  Image* img = Add(Solid(16, 16, kWhite), 16, 16);
+  const Color white[4] = {kWhite, kWhite, kWhite, kWhite};
+  auto quad = [&](float x0, float y0, float x1, float y1) {
+    const Point2 q[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    canvas->DrawQuad(img, 0, q, white, fxBlend);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> draw;
+    int x, y, w, h;
+  } cases[] = {
+      {"straight copy (the blitter)", [&] { canvas->Draw(img, 0, 40, 30, fxBlend); }, 40, 30, 16,
+       16},
+      {"straight copy, mirrored", [&] { canvas->DrawEx(img, 0, 40, 30, 1, kWhite, true, fxBlend); },
+       40, 30, 16, 16},
+      {"scaled from a whole pixel",
+       [&] { canvas->DrawEx(img, 0, 40, 30, 1.5f, kWhite, false, fxBlend); }, 40, 30, 24, 24},
+      // Corners on half pixels: centres 40.5 to 55.5 across and 30.5 to 45.5 down.
+      {"turned by 0 about a half pixel",
+       [&] { canvas->DrawRot(img, 0, 48.5f, 38.5f, 0, 1, kWhite, fxBlend); }, 40, 30, 16, 16},
+      {"turned by a quarter",
+       [&] { canvas->DrawRot(img, 0, 48.5f, 38.5f, kPi / 2, 1, kWhite, fxBlend); }, 40, 30, 16, 16},
+      {"turned by a half", [&] { canvas->DrawRot(img, 0, 48.5f, 38.5f, kPi, 1, kWhite, fxBlend); },
+       40, 30, 16, 16},
+      {"mirrored, turned by 0",
+       [&] { canvas->DrawRotMirror(img, 0, 48.5f, 38.5f, 0, 1, kWhite, fxBlend); }, 40, 30, 16, 16},
+      {"a quad on half pixels", [&] { quad(40.5f, 30.5f, 56.5f, 46.5f); }, 40, 30, 16, 16},
+      {"a quad on half pixels, flipped", [&] { quad(40.5f, 46.5f, 56.5f, 30.5f); }, 40, 30, 16, 16},
+      {"a quad on half pixels, mirrored", [&] { quad(56.5f, 30.5f, 40.5f, 46.5f); }, 40, 30, 16,
+       16},
+      // Centres 40.5 to 55.5 across (from 40.25), 31.5 to 46.5 down (from 30.75).
+      {"turned by 0 about a quarter pixel",
+       [&] { canvas->DrawRot(img, 0, 48.25f, 38.75f, 0, 1, kWhite, fxBlend); }, 40, 31, 16, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    device.Clear(kBlack);
+    c.draw();
+    const Picture f = Frame();
+    for (int y = 20; y < 80; ++y)
+      for (int x = 30; x < 90; ++x) {
+        const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        ASSERT_EQ(At(f, x, y), inside ? kWhite : kBlack) << x << "," << y;
+      }
+  }
+}
+
+// Additive quads that share an edge through pixel centres light each pixel on it once.
+TEST_F(CanvasTest, AdditiveQuadsSharingAnEdgeLightItOnce) {
+  const Color grey = MakeColor(64, 64, 64);
+  const Color c[4] = {grey, grey, grey, grey};
+  const struct {
+    const char* what;
+    Point2 a[4], b[4];
+    int lit;
+  } cases[] = {
+      // 10 x 10 each.
+      {"upright",
+       {{50.5f, 50.5f}, {60.5f, 50.5f}, {60.5f, 60.5f}, {50.5f, 60.5f}},
+       {{60.5f, 50.5f}, {70.5f, 50.5f}, {70.5f, 60.5f}, {60.5f, 60.5f}},
+       200},
+      {"along a row",
+       {{50.5f, 50.5f}, {60.5f, 50.5f}, {60.5f, 60.5f}, {50.5f, 60.5f}},
+       {{50.5f, 60.5f}, {60.5f, 60.5f}, {60.5f, 70.5f}, {50.5f, 70.5f}},
+       200},
+      // Parallelograms of 10 rows of 10.
+      {"diagonal",
+       {{50.5f, 50.5f}, {60.5f, 50.5f}, {70.5f, 60.5f}, {60.5f, 60.5f}},
+       {{60.5f, 50.5f}, {70.5f, 50.5f}, {80.5f, 60.5f}, {70.5f, 60.5f}},
+       200},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    device.Clear(kBlack);
+    canvas->FillQuad(k.a, c, fxAdd);
+    canvas->FillQuad(k.b, c, fxAdd);
+    const Picture f = Frame();
+    int lit = 0;
+    for (int y = 40; y < 90; ++y)
+      for (int x = 40; x < 100; ++x) {
+        const Color px = At(f, x, y);
+        if (px == kBlack) continue;
+        ++lit;
+        ASSERT_TRUE(Near(px, grey, 0)) << x << "," << y;
+      }
+    EXPECT_EQ(lit, k.lit);
+  }
+}
+
 // Without the device's texture filtering every draw takes the nearest texel.
 TEST_F(CanvasTest, UnfilteredDeviceSamplesTheNearestTexel) {
   device.settings.antialiasedTextures = false;

@@ -1,10 +1,12 @@
 // The fast rasterizer against a literal per-pixel one: random quads of every kind (turned,
-// scaled, mirrored, skewed, clipped, off screen, per-corner colours), at the nearest texel and
-// filtered, must give the very same bytes under every blend mode.
+// scaled, mirrored, skewed, clipped, off screen, far off, per-corner colours), at the nearest
+// texel and filtered, must give the very same bytes under every blend mode; and quads at whole,
+// half and other fractional pixels cover the pixels that the top-left rule gives them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Canvas.h"
 #include "Picture.h"
 #include "SdlBackend.h"
 
@@ -115,26 +118,65 @@ inline uint32_t Channel(float f) {
   return uint32_t(std::clamp(f, 0.0f, 255.0f) + 0.5f);
 }
 
+// Coverage as its rule reads. The corners are snapped to the nearest 1/256 pixel. Edge i runs
+// from corner A = i to corner B = i + 1; at a point P,
+//   e(P) = (B.x - A.x) (P.y - A.y) - (B.y - A.y) (P.x - A.x),
+// times the sign of the first three corners' area, is positive inside. A pixel is covered when,
+// at its centre, e > 0 for every edge, or e == 0 on a left edge (the inside to its right: e grows
+// with x) or a top edge (along the rows with the inside below: e grows with y) - the top-left
+// rule. An edge of no length (two corners on one point) plays no part.
+struct Corners {
+  int64_t x[4], y[4];
+  int n;
+  int64_t sign;  // 0: no area
+};
+
+Corners Snapped(const V* p, int n) {
+  Corners c{};
+  c.n = n;
+  for (int i = 0; i < n; ++i) {
+    c.x[i] = std::llrint(double(p[i].x) * 256);
+    c.y[i] = std::llrint(double(p[i].y) * 256);
+  }
+  const __int128 area =
+      __int128(c.x[1] - c.x[0]) * (c.y[2] - c.y[0]) - __int128(c.y[1] - c.y[0]) * (c.x[2] - c.x[0]);
+  c.sign = area > 0 ? 1 : area < 0 ? -1 : 0;
+  return c;
+}
+
+bool Covers(const Corners& c, int x, int y) {
+  const __int128 px = __int128(x) * 256 + 128, py = __int128(y) * 256 + 128;
+  for (int i = 0; i < c.n; ++i) {
+    const int j = (i + 1) % c.n;
+    const __int128 ex = c.x[j] - c.x[i], ey = c.y[j] - c.y[i];
+    if (ex == 0 && ey == 0) continue;
+    const __int128 e = (ex * (py - c.y[i]) - ey * (px - c.x[i])) * c.sign;
+    const __int128 growX = -ey * c.sign, growY = ex * c.sign;
+    const bool topLeft = growX > 0 || (growX == 0 && growY > 0);
+    if (e < 0 || (e == 0 && !topLeft)) return false;
+  }
+  return true;
+}
+
+// The pixels of the screen that the polygon can reach: those around its corners.
+void Reach(const Corners& c, const Target& t, int& x0, int& y0, int& x1, int& y1) {
+  const int64_t minX = *std::min_element(c.x, c.x + c.n), maxX = *std::max_element(c.x, c.x + c.n);
+  const int64_t minY = *std::min_element(c.y, c.y + c.n), maxY = *std::max_element(c.y, c.y + c.n);
+  x0 = int(std::clamp<int64_t>((minX >> 8) - 1, 0, t.w));
+  x1 = int(std::clamp<int64_t>((maxX >> 8) + 1, -1, t.w - 1));
+  y0 = int(std::clamp<int64_t>((minY >> 8) - 1, 0, t.h));
+  y1 = int(std::clamp<int64_t>((maxY >> 8) + 1, -1, t.h - 1));
+}
+
 // A convex polygon of n (3 or 4) vertices whose attributes are affine over it (planes taken
-// from its first three vertices). A pixel belongs to it when its centre lies inside or on
-// an edge.
+// from its first three vertices), drawn on the pixels it covers. Along a row the texel
+// coordinates start at the first covered pixel and step from there.
 template <SDL_BlendMode M, bool Uniform>
 void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
   if (!(std::fabs(area) > 1e-6f)) return;
-  float sign = area > 0 ? 1.0f : -1.0f;
-  // Edge i from p[i] to p[i+1]: e(x, y) = a x + b y + c, >= 0 inside.
-  float ea[4], eb[4], ec[4];
-  float minY = p[0].y, maxY = p[0].y;
-  for (int i = 0; i < n; ++i) {
-    const V& a = p[i];
-    const V& b = p[(i + 1) % n];
-    ea[i] = -(b.y - a.y) * sign;
-    eb[i] = (b.x - a.x) * sign;
-    ec[i] = -(ea[i] * a.x + eb[i] * a.y);
-    minY = std::min(minY, a.y);
-    maxY = std::max(maxY, a.y);
-  }
+  const Corners corners = Snapped(p, n);
+  if (corners.sign == 0) return;
   const Plane pu = MakePlane(p[0], p[1], p[2], p[0].u, p[1].u, p[2].u, area);
   const Plane pv = MakePlane(p[0], p[1], p[2], p[0].v, p[1].v, p[2].v, area);
   Plane pr, pg, pb, pa;
@@ -147,27 +189,13 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   const uint32_t cr = uint32_t(p[0].r), cg = uint32_t(p[0].g), cb = uint32_t(p[0].b),
                  ca = uint32_t(p[0].a);
   const bool white = (cr & cg & cb & ca) == 255;
-  int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
-  int y1 = std::min(t.h - 1, int(std::floor(maxY - 0.5f)));
-  for (int y = y0; y <= y1; ++y) {
+  int rx0, ry0, rx1, ry1;
+  Reach(corners, t, rx0, ry0, rx1, ry1);
+  for (int y = ry0; y <= ry1; ++y) {
+    int x0 = rx0;
+    while (x0 <= rx1 && !Covers(corners, x0, y)) ++x0;
+    if (x0 > rx1) continue;
     float fy = float(y) + 0.5f;
-    float xl = -1e30f, xr = 1e30f;
-    bool empty = false;
-    for (int i = 0; i < n; ++i) {
-      float val = eb[i] * fy + ec[i];
-      if (ea[i] > 0)
-        xl = std::max(xl, -val / ea[i]);
-      else if (ea[i] < 0)
-        xr = std::min(xr, -val / ea[i]);
-      else if (val < 0)
-        empty = true;
-    }
-    if (empty) continue;
-    xl = std::max(xl, -1.0f);
-    xr = std::min(xr, float(t.w) + 1.0f);
-    int x0 = std::max(0, int(std::ceil(xl - 0.5f)));
-    int x1 = std::min(t.w - 1, int(std::floor(xr - 0.5f)));
-    if (x0 > x1) continue;
     float fx = float(x0) + 0.5f;
     // Texel coordinates in 16.16 fixed point, kept inside the quad's own source rectangle.
     const int32_t ulo = tex.lo_x << 16, uhi = (tex.hi_x << 16) | 0xFFFF;
@@ -187,45 +215,43 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
     }
     uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(t.pixels) +
                                                 size_t(y) * size_t(t.pitch));
-    // Small quads touch a new cache line on every row: fetch the rows ahead early.
-    if (y + 2 <= y1) {
-      const uint8_t* ahead = reinterpret_cast<const uint8_t*>(row + x0) + 2 * size_t(t.pitch);
-      __builtin_prefetch(ahead, 1);
-      __builtin_prefetch(reinterpret_cast<const uint8_t*>(row + x1) + 2 * size_t(t.pitch), 1);
-    }
-    for (int x = x0; x <= x1; ++x) {
-      uint32_t s[4];
-      if (tex.filtered) {
-        Filtered(tex, std::clamp(u, ulo, uhi), std::clamp(v, vlo, vhi), s);
-      } else {
-        int tx = std::clamp(u, ulo, uhi) >> 16;
-        int ty = std::clamp(v, vlo, vhi) >> 16;
-        const uint8_t* at = tex.px + (size_t(ty) * size_t(tex.w) + size_t(tx)) * 4;
-        std::copy_n(at, 4, s);
-      }
-      uint32_t sa = tex.dropAlpha ? 255u : s[3];
-      uint32_t sr = s[0], sg = s[1], sb = s[2];
-      if constexpr (Uniform) {
-        if (!white) {
-          sr = Div255(sr * cr);
-          sg = Div255(sg * cg);
-          sb = Div255(sb * cb);
-          sa = Div255(sa * ca);
+    for (int x = x0; x <= rx1; ++x) {
+      if (Covers(corners, x, y)) {
+        uint32_t s[4];
+        if (tex.filtered) {
+          Filtered(tex, std::clamp(u, ulo, uhi), std::clamp(v, vlo, vhi), s);
+        } else {
+          int tx = std::clamp(u, ulo, uhi) >> 16;
+          int ty = std::clamp(v, vlo, vhi) >> 16;
+          const uint8_t* at = tex.px + (size_t(ty) * size_t(tex.w) + size_t(tx)) * 4;
+          std::copy_n(at, 4, s);
         }
-      } else {
-        sr = Div255(sr * Channel(r));
-        sg = Div255(sg * Channel(g));
-        sb = Div255(sb * Channel(b));
-        sa = Div255(sa * Channel(a));
+        uint32_t sa = tex.dropAlpha ? 255u : s[3];
+        uint32_t sr = s[0], sg = s[1], sb = s[2];
+        if constexpr (Uniform) {
+          if (!white) {
+            sr = Div255(sr * cr);
+            sg = Div255(sg * cg);
+            sb = Div255(sb * cb);
+            sa = Div255(sa * ca);
+          }
+        } else {
+          sr = Div255(sr * Channel(r));
+          sg = Div255(sg * Channel(g));
+          sb = Div255(sb * Channel(b));
+          sa = Div255(sa * Channel(a));
+        }
+        Put<M>(row[x], sr, sg, sb, sa);
+      }
+      // Saturating steps: a clamped coordinate never wraps.
+      u = int32_t(std::clamp(int64_t(u) + du, int64_t(INT32_MIN), int64_t(INT32_MAX)));
+      v = int32_t(std::clamp(int64_t(v) + dv, int64_t(INT32_MIN), int64_t(INT32_MAX)));
+      if constexpr (!Uniform) {
         r += pr.dx;
         g += pg.dx;
         b += pb.dx;
         a += pa.dx;
       }
-      Put<M>(row[x], sr, sg, sb, sa);
-      // Saturating steps: a clamped coordinate never wraps.
-      u = int32_t(std::clamp(int64_t(u) + du, int64_t(INT32_MIN), int64_t(INT32_MAX)));
-      v = int32_t(std::clamp(int64_t(v) + dv, int64_t(INT32_MIN), int64_t(INT32_MAX)));
     }
   }
 }
@@ -522,6 +548,231 @@ TEST_P(RasterReference, LongBatchesGiveTheSameBytes) {
       Both(got, want, pic, false, mode, verts);
       ASSERT_TRUE(SameBytes(got, want)) << "mode " << int(mode) << ", tint " << tint;
     }
+  }
+}
+
+// Quads whose corners lie millions of pixels off while they cross the screen: long thin
+// strips at any angle, nearly along the rows or upright, free quads with one corner far off,
+// and quads around the whole screen whose edge sums run past 64 bits.
+TEST_P(RasterReference, FarCornersGiveTheSameBytes) {
+  std::mt19937 rng(2024);
+  const int w = 200, h = 150;
+  Surface got(w, h), want(w, h);
+  const plat::Picture pic = RandomPicture(rng, 16, 16);
+  int drawn = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<SDL_Vertex> verts;
+    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    SDL_FPoint c[4];
+    // A point on the screen, a direction through it and a far reach both ways.
+    const float x = Uniform(rng, 0, float(w)), y = Uniform(rng, 0, float(h));
+    const unsigned kind = rng() % 3;
+    const float angle = kind == 0   ? Uniform(rng, -3.2f, 3.2f)
+                        : kind == 1 ? Uniform(rng, -1e-4f, 1e-4f)
+                                    : 1.5707964f + Uniform(rng, -1e-4f, 1e-4f);
+    const float reach = Uniform(rng, 1e6f, 9.9e6f), width = Uniform(rng, 0.5f, 40);
+    const float dx = std::cos(angle), dy = std::sin(angle);
+    if (rng() % 4 == 0) {
+      // Corners far off all round (the screen inside, every edge millions of pixels away).
+      const float turn = Uniform(rng, 0, 6.3f);
+      for (int i = 0; i < 4; ++i) {
+        const float r = Uniform(rng, 1e6f, 9.9e6f), a = turn + 1.5707964f * float(i);
+        c[i] = {x + r * std::cos(a), y + r * std::sin(a)};
+      }
+    } else if (rng() % 3 == 0) {
+      // Three corners around the point, one far off.
+      c[0] = {x - 20, y - 10};
+      c[1] = {x + 25, y - 5};
+      c[2] = {x + dx * reach, y + dy * reach};
+      c[3] = {x - 15, y + 20};
+    } else {
+      c[0] = {x - dx * reach, y - dy * reach};
+      c[1] = {x + dx * reach, y + dy * reach};
+      c[2] = {c[1].x - dy * width, c[1].y + dx * width};
+      c[3] = {c[0].x - dy * width, c[0].y + dx * width};
+    }
+    for (int i = 0; i < 4; ++i) verts.push_back(SDL_Vertex{c[i], RandomColor(rng), {u[i], v[i]}});
+    for (int yy = 0; yy < h; ++yy)
+      for (int xx = 0; xx < w; ++xx) want.Row(yy)[xx] = got.Row(yy)[xx] = 0xFF000000u;
+    Both(got, want, pic, false, SDL_BLENDMODE_NONE, verts);
+    ASSERT_TRUE(SameBytes(got, want)) << "round " << round << ", kind " << kind;
+    bool any = false;
+    for (int yy = 0; yy < h; ++yy)
+      for (int xx = 0; xx < w; ++xx) any = any || got.Row(yy)[xx] != 0xFF000000u;
+    drawn += any;
+  }
+  EXPECT_GT(drawn, 250);  // nearly every one reaches the screen
+}
+
+// Quads at whole, half and other fractional pixels, turned, mirrored and sharing edges, with
+// what the rule gives worked out by hand: a pixel is covered when its centre lies inside, or on
+// a left edge (the inside to its right) or a top edge (along the rows, the inside below); never
+// on a right or a bottom edge. So an axis-aligned quad from x0 to x1 covers the centres c with
+// x0 <= c < x1, and quads that share an edge light each pixel on it once. Each case is drawn
+// additively, every quad adding 64 to black, by both rasterizers.
+using Quad = std::array<SDL_FPoint, 4>;
+
+Quad Of(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d) {
+  return {a, b, c, d};
+}
+Quad Rect(float x0, float y0, float x1, float y1) {
+  return Of({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1});
+}
+// Wound the other way round (a flipped draw).
+Quad Reversed(const Quad& q) {
+  return Of(q[3], q[2], q[1], q[0]);
+}
+// A w x h pattern centred on (x, y), turned as the canvas turns it.
+Quad Turned(float x, float y, float w, float h, float angle) {
+  plat::Point2 c[4];
+  plat::TurnedCorners(x, y, -w / 2, -h / 2, w / 2, h / 2, angle, c);
+  return Of({c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y});
+}
+// Three corners, the last given twice: the quad's second triangle has no area.
+Quad Triangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {
+  return Of(a, b, c, c);
+}
+
+// A square of 32 square pixels turned by 45 degrees, its corners on the pixel centres (20.5,
+// 16.5), (24.5, 20.5), (20.5, 24.5) and (16.5, 20.5). Counted from its centre, the centres with
+// |dx| + |dy| < 4 are inside (25); of those on its outline (|dx| + |dy| = 4) the three on each
+// left edge and the left corner are in (7), the others out: 32 pixels, x 16 to 23, y 17 to 23.
+constexpr SDL_FPoint kTop{20.5f, 16.5f}, kRight{24.5f, 20.5f}, kBottom{20.5f, 24.5f},
+    kLeft{16.5f, 20.5f}, kMiddle{20.5f, 20.5f};
+
+struct CoverCase {
+  const char* what;
+  std::vector<Quad> quads;
+  int lit;       // pixels lit, each exactly once
+  SDL_Rect box;  // around them (w == 0: none)
+};
+
+TEST_P(RasterReference, QuadsCoverThePixelsOfTheTopLeftRule) {
+  constexpr float kPi = 3.14159265358979f;
+  const CoverCase cases[] = {
+      {"whole pixels", {Rect(10, 10, 26, 26)}, 256, {10, 10, 16, 16}},
+      // Centres 10.5 to 25.5 across and down: the left and top edges take theirs, the right and
+      // bottom ones do not.
+      {"half pixels", {Rect(10.5f, 10.5f, 26.5f, 26.5f)}, 256, {10, 10, 16, 16}},
+      {"half pixels, flipped", {Reversed(Rect(10.5f, 10.5f, 26.5f, 26.5f))}, 256, {10, 10, 16, 16}},
+      {"half pixels, mirrored",
+       {Of({26.5f, 10.5f}, {10.5f, 10.5f}, {10.5f, 26.5f}, {26.5f, 26.5f})},
+       256,
+       {10, 10, 16, 16}},
+      // Corners within 1/512 pixel of a grid line snap onto it.
+      {"a hair past half pixels",
+       {Rect(10.5f + 1.0f / 1024, 10.5f, 26.5f + 1.0f / 1024, 26.5f - 1.0f / 1024)},
+       256,
+       {10, 10, 16, 16}},
+      // Centres 10.5 to 19.5 across (from 10.25 to 20.25), 11.5 to 15.5 down (10.75 to 15.75).
+      {"quarter pixels", {Rect(10.25f, 10.75f, 20.25f, 15.75f)}, 50, {10, 11, 10, 5}},
+      {"tenths", {Rect(10.1f, 10.3f, 20.1f, 15.3f)}, 50, {10, 10, 10, 5}},
+      {"six tenths", {Rect(10.6f, 10.6f, 20.6f, 15.6f)}, 50, {11, 11, 10, 5}},
+      {"one pixel wide on half pixels", {Rect(10.5f, 10, 11.5f, 20)}, 10, {10, 10, 1, 10}},
+      {"between two centres", {Rect(10.6f, 10, 11.4f, 20)}, 0, {}},
+      {"no width", {Rect(10.5f, 10, 10.5f, 20)}, 0, {}},
+      {"a point", {Rect(10.5f, 10.5f, 10.5f, 10.5f)}, 0, {}},
+      {"corners on one line", {Of({10, 10}, {20, 20}, {30, 30}, {20, 20})}, 0, {}},
+      // The pattern's corners land on half pixels: 16 x 16 however it is turned by quarters.
+      {"turned by 0 about a half pixel", {Turned(40.5f, 30.5f, 16, 16, 0)}, 256, {32, 22, 16, 16}},
+      {"turned by a quarter", {Turned(40.5f, 30.5f, 16, 16, kPi / 2)}, 256, {32, 22, 16, 16}},
+      {"turned by a half", {Turned(40.5f, 30.5f, 16, 16, kPi)}, 256, {32, 22, 16, 16}},
+      {"turned by three quarters", {Turned(40.5f, 30.5f, 16, 16, -kPi / 2)}, 256, {32, 22, 16, 16}},
+      // Centres 32.5 to 47.5 across, 23.5 to 38.5 down.
+      {"turned by 0 about a quarter pixel",
+       {Turned(40.25f, 30.75f, 16, 16, 0)},
+       256,
+       {32, 23, 16, 16}},
+      {"turned by 45 degrees", {Of(kTop, kRight, kBottom, kLeft)}, 32, {16, 17, 8, 7}},
+      {"turned by 45 degrees, flipped",
+       {Reversed(Of(kTop, kRight, kBottom, kLeft))},
+       32,
+       {16, 17, 8, 7}},
+      // Rows 10 to 19; row 10 + t from the centre 10.5 + t (a left edge) to 20.5 + t (a right
+      // one): 10 pixels, x 10 + t to 19 + t.
+      {"a parallelogram, its slanted edges through centres",
+       {Of({10.5f, 10.5f}, {20.5f, 10.5f}, {30.5f, 20.5f}, {20.5f, 20.5f})},
+       100,
+       {10, 10, 19, 10}},
+      // From (10.5, 10.5) down to (14.5, 14.5): its upright edge is a left one, the other two
+      // are out, so row 10 + t has t pixels (t = 0 to 3), x 10 to 9 + t.
+      {"a triangle", {Triangle({10.5f, 10.5f}, {14.5f, 14.5f}, {10.5f, 14.5f})}, 6, {10, 11, 3, 3}},
+      // Rows 6 to 25, x 10 to 20. The right edge, from (20.5 + 1/256, 5.5 + 1/256) to (20.5,
+      // 25.5 + 1/256), leans left by 1/256 pixel over 20 rows: the last centre of its column,
+      // (20.5, 25.5), is inside by the least step there is (e = 1).
+      {"an edge a least step past the last centre of a column",
+       {Of({10, 5.5f + 1.0f / 256}, {20.5f + 1.0f / 256, 5.5f + 1.0f / 256},
+           {20.5f, 25.5f + 1.0f / 256}, {10, 25.5f + 1.0f / 256})},
+       220,
+       {10, 6, 11, 20}},
+      {"side by side on an upright edge through centres",
+       {Rect(10.5f, 10.5f, 20.5f, 20.5f), Rect(20.5f, 10.5f, 30.5f, 20.5f)},
+       200,
+       {10, 10, 20, 10}},
+      {"one above the other on an edge along centres",
+       {Rect(10.5f, 10.5f, 20.5f, 20.5f), Reversed(Rect(10.5f, 20.5f, 20.5f, 30.5f))},
+       200,
+       {10, 10, 10, 20}},
+      {"four meeting at a centre",
+       {Rect(10.5f, 10.5f, 15.5f, 15.5f), Rect(15.5f, 10.5f, 20.5f, 15.5f),
+        Rect(10.5f, 15.5f, 15.5f, 20.5f), Rect(15.5f, 15.5f, 20.5f, 20.5f)},
+       100,
+       {10, 10, 10, 10}},
+      {"two parallelograms on a diagonal through centres",
+       {Of({10.5f, 10.5f}, {20.5f, 10.5f}, {30.5f, 20.5f}, {20.5f, 20.5f}),
+        Of({20.5f, 10.5f}, {30.5f, 10.5f}, {40.5f, 20.5f}, {30.5f, 20.5f})},
+       200,
+       {10, 10, 29, 10}},
+      // Two triangles on the diagonal from (10.5, 10.5) to (20.5, 20.5). From that corner, row
+      // 10 + t (t = 1 to 9) runs from x = 10 + ceil(t / 5) (the left edge to (12.5, 20.5), its
+      // tie in) to 10 + min(5 t - 1, 9) (the right edges out): 4 + 4 x 9 + 4 x 8 pixels.
+      {"four free corners, split on a diagonal through centres",
+       {Of({10.5f, 10.5f}, {20.5f, 12.5f}, {20.5f, 20.5f}, {12.5f, 20.5f})},
+       72,
+       {11, 11, 9, 9}},
+      {"the turned square as four triangles about its centre",
+       {Triangle(kMiddle, kTop, kRight), Triangle(kMiddle, kRight, kBottom),
+        Triangle(kMiddle, kBottom, kLeft), Triangle(kMiddle, kLeft, kTop)},
+       32,
+       {16, 17, 8, 7}},
+  };
+  const plat::Picture white = [] {
+    plat::Picture p;
+    p.width = p.height = 2;
+    p.pixels.assign(16, 255);
+    return p;
+  }();
+  Surface got(64, 48), want(64, 48);
+  for (const CoverCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SDL_Vertex> verts;
+    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    for (const Quad& q : c.quads)
+      for (int i = 0; i < 4; ++i)
+        verts.push_back(SDL_Vertex{q[size_t(i)], {64, 64, 64, 255}, {u[i], v[i]}});
+    SDL_FillRect(got.s, nullptr, 0xFF000000u);
+    SDL_FillRect(want.s, nullptr, 0xFF000000u);
+    Both(got, want, white, false, SDL_BLENDMODE_ADD, verts);
+    ASSERT_TRUE(SameBytes(got, want));
+    int lit = 0, twice = 0, x0 = 64, y0 = 48, x1 = -1, y1 = -1;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const uint32_t red = (got.Row(y)[x] >> 16) & 0xFF;
+        if (red == 0) continue;
+        ++lit;
+        if (red != 64) ++twice;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+    EXPECT_EQ(lit, c.lit);
+    EXPECT_EQ(twice, 0);
+    if (lit == 0) continue;
+    EXPECT_EQ(x0, c.box.x);
+    EXPECT_EQ(y0, c.box.y);
+    EXPECT_EQ(x1 - x0 + 1, c.box.w);
+    EXPECT_EQ(y1 - y0 + 1, c.box.h);
   }
 }
 
