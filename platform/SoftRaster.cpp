@@ -779,6 +779,21 @@ struct EdgeStep {
   }
 };
 
+// Four rows' span bounds narrowed by each edge of a side (left edges raise the starts, right
+// edges lower the ends: Pick is max or min), the edges stepped past the four rows.
+template <class Pick>
+inline void NarrowFourRows(EdgeStep* edges, int count, int64_t (&bound)[4], Pick pick) {
+  for (int i = 0; i < count; ++i) {
+    EdgeStep e = edges[i];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      bound[k] = pick(bound[k], e.q);
+      e.Next();
+    }
+    edges[i] = e;
+  }
+}
+
 // A convex polygon of n (3 or 4) vertices whose attributes are affine over it (planes taken
 // from its first three vertices), covering the pixels above. F: the texels are filtered.
 template <SDL_BlendMode M, Tinting K, bool F>
@@ -873,24 +888,8 @@ void Polygon(const Target& t, const Texture& tex, const V* p, int n) {
   for (int yb = y0; yb <= y1; yb += 4) {
     const int rows = std::min(4, y1 - yb + 1);
     int64_t lo[4] = {colLo, colLo, colLo, colLo}, hi[4] = {colHi, colHi, colHi, colHi};
-    for (int i = 0; i < lefts; ++i) {
-      EdgeStep e = left[i];
-#pragma GCC unroll 4
-      for (int k = 0; k < 4; ++k) {
-        lo[k] = std::max(lo[k], e.q);
-        e.Next();
-      }
-      left[i] = e;
-    }
-    for (int i = 0; i < rights; ++i) {
-      EdgeStep e = right[i];
-#pragma GCC unroll 4
-      for (int k = 0; k < 4; ++k) {
-        hi[k] = std::min(hi[k], e.q);
-        e.Next();
-      }
-      right[i] = e;
-    }
+    NarrowFourRows(left, lefts, lo, [](int64_t a, int64_t b) { return std::max(a, b); });
+    NarrowFourRows(right, rights, hi, [](int64_t a, int64_t b) { return std::min(a, b); });
     auto first = [&](int k) { return int(std::min<int64_t>(lo[k], t.w)); };
     auto last = [&](int k) { return int(std::max<int64_t>(hi[k], -1)); };
     // Built from the values, not loaded from where they were just written one by one (the
