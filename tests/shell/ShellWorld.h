@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -96,12 +97,12 @@ std::vector<T*> Members(TManager* list) {
   return out;
 }
 
-// A list member that stays where it is and draws nothing: it only counts.
-// The form's RenderDevices on a cleared screen, read back.
-inline plat::Picture DrawnFrame(TMainForm& form) {
+// The form's RenderDevices on a cleared screen, then what `after` draws, read back.
+inline plat::Picture DrawnFrame(TMainForm& form, const std::function<void()>& after = {}) {
   form.Device.Clear(0xFF000000);
   EXPECT_TRUE(form.Device.BeginScene());
   form.RenderDevices();
+  if (after) after();
   form.MyCanvas.Flush();
   form.Device.EndScene();
   plat::Picture pic;
@@ -109,6 +110,7 @@ inline plat::Picture DrawnFrame(TMainForm& form) {
   return pic;
 }
 
+// A list member that stays where it is and draws nothing: it only counts.
 class StillObject : public TPreObjekt {
  public:
   explicit StillObject(TManager* list) : TPreObjekt(list, plat::Point2{-500, -500}) {}

@@ -104,22 +104,16 @@ TEST_F(HudTest, RocketPipsOfAnyLoadDrawTheFrameOfEveryPip) {
   // S = 100 / load. Past `limit` pips every further one is above the screen or has no height.
   auto literal = [&](int32_t load, int32_t rockets, int32_t limit) {
     ship->Rockets = 0;
-    form->Device.Clear(0xFF000000);
-    EXPECT_TRUE(form->Device.BeginScene());
-    form->RenderDevices();
-    const double S = 100.0 / load;
-    const float rs = float(plat::Round(S));
-    const plat::Color cs[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-    for (int32_t i = 1; i <= std::min(rockets, limit); ++i) {
-      const float y = float(768 - (i - 1) * S);
-      const plat::Point2 q[4] = {{86, y}, {96, y}, {96, y - rs}, {86, y - rs}};
-      form->MyCanvas.DrawQuad(pip, 0, q, cs, plat::fxAdd);
-    }
-    form->MyCanvas.Flush();
-    form->Device.EndScene();
-    plat::Picture pic;
-    EXPECT_TRUE(form->Device.ReadPixels(pic));
-    return pic;
+    return DrawnFrame(*form, [&] {
+      const double S = 100.0 / load;
+      const float rs = float(plat::Round(S));
+      const plat::Color cs[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+      for (int32_t i = 1; i <= std::min(rockets, limit); ++i) {
+        const float y = float(768 - (i - 1) * S);
+        const plat::Point2 q[4] = {{86, y}, {96, y}, {96, y - rs}, {86, y - rs}};
+        form->MyCanvas.DrawQuad(pip, 0, q, cs, plat::fxAdd);
+      }
+    });
   };
   struct Case {
     int32_t load, rockets;
