@@ -97,6 +97,13 @@ float PFbm(float x, int period, int octaves, uint32_t seed) {
   return s / n;
 }
 
+// Fractal noise that repeats with a strip of that width: a whole number of lattice cells across
+// it, the nearest to width / scale, and y / yScale down it.
+float StripFbm(float x, float y, int width, float scale, float yScale, int octaves, uint32_t seed) {
+  int cells = std::max(1, int(std::lround(width / scale)));
+  return PeriodicFbm(x * float(cells) / float(width), y / yScale, cells, octaves, seed);
+}
+
 struct Mission {
   SpaceLook space;
   Rgba farA, farB;        // distant mountains
@@ -153,7 +160,8 @@ Mission Look(int n) {
   return m;
 }
 
-// Distant mountains: a periodic silhouette with haze toward the top.
+// Distant mountains: a periodic silhouette with haze toward the top. Every term repeats with the
+// width, so that the strip tiles end to end.
 plat::Picture BackStrip(const Mission& m, int width, uint32_t seed) {
   Canvas c(width, 256);
   int period = width / 128;
@@ -165,7 +173,7 @@ plat::Picture BackStrip(const Mission& m, int width, uint32_t seed) {
     float cov = Clamp01(y - top + 0.5f);
     float t = Clamp01((y - top) / (256 - top));
     Rgba col = Mix(m.farA, m.farB, std::pow(t, 0.6f));
-    float tex = Fbm(x / 18.f, y / 18.f, 3, seed + 5);
+    float tex = StripFbm(x, y, width, 18.f, 18.f, 3, seed + 5);
     col = Scale(col, 0.85f + 0.3f * tex);
     // A thin lit rim along the crest.
     float rim = Clamp01(1 - (y - top) / 3.f);
@@ -176,7 +184,8 @@ plat::Picture BackStrip(const Mission& m, int width, uint32_t seed) {
   return c.ToPicture();
 }
 
-// Near ground: rocky band with its surface near the ground height, spires and glints.
+// Near ground: rocky band with its surface near the ground height, spires and glints; every term
+// repeats with the width, as in BackStrip.
 plat::Picture FrontStrip(const Mission& m, int width, uint32_t seed) {
   Canvas c(width, 256);
   int period = width / 64;
@@ -191,7 +200,7 @@ plat::Picture FrontStrip(const Mission& m, int width, uint32_t seed) {
     if (y < top - 1) return Rgba{};
     float cov = Clamp01(y - top + 0.5f);
     float depth = y - top;
-    float tex = Fbm(x / 14.f, y / 10.f, 4, seed + 3);
+    float tex = StripFbm(x, y, width, 14.f, 10.f, 4, seed + 3);
     float strata = 0.5f + 0.5f * std::sin(y * 0.35f + tex * 6.f);
     float t = Clamp01(depth / 80.f);
     Rgba col = Mix(m.groundA, m.groundB, t);
@@ -199,7 +208,7 @@ plat::Picture FrontStrip(const Mission& m, int width, uint32_t seed) {
     float lit = Clamp01(1 - depth / 5.f);
     col = Mix(col, Mix(m.groundA, Col(255, 240, 220), 0.4f), lit * 0.7f);
     if (m.glow.a > 0) {
-      float crack = Fbm(x / 30.f, y / 30.f, 4, seed + 21);
+      float crack = StripFbm(x, y, width, 30.f, 30.f, 4, seed + 21);
       float k = Smooth(0.025f, 0.0f, std::fabs(crack - 0.5f)) * Clamp01((depth - 12) / 30.f);
       col = Mix(col, m.glow, k * m.glow.a);
     }

@@ -258,14 +258,29 @@ static float Hash(int x, int y, uint32_t seed) {
   return (h & 0xFFFFFF) / 16777216.f;
 }
 
-float Noise2(float x, float y, uint32_t seed) {
+// Value noise on the integer lattice; with periodX > 0 the lattice's columns are taken modulo
+// periodX, so that the noise repeats every periodX in x.
+static float LatticeNoise(float x, float y, uint32_t seed, int periodX) {
   int xi = int(std::floor(x)), yi = int(std::floor(y));
   float tx = x - xi, ty = y - yi;
   tx = tx * tx * (3 - 2 * tx);
   ty = ty * ty * (3 - 2 * ty);
-  float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed);
-  float c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
+  int x0 = xi, x1 = xi + 1;
+  if (periodX > 0) {
+    x0 = (x0 % periodX + periodX) % periodX;
+    x1 = (x1 % periodX + periodX) % periodX;
+  }
+  float a = Hash(x0, yi, seed), b = Hash(x1, yi, seed);
+  float c = Hash(x0, yi + 1, seed), d = Hash(x1, yi + 1, seed);
   return a + (b - a) * tx + (c - a) * ty + (a - b - c + d) * tx * ty;
+}
+
+float Noise2(float x, float y, uint32_t seed) {
+  return LatticeNoise(x, y, seed, 0);
+}
+
+float PeriodicNoise2(float x, float y, int periodX, uint32_t seed) {
+  return LatticeNoise(x, y, seed, std::max(1, periodX));
 }
 
 float Fbm(float x, float y, int octaves, uint32_t seed) {
@@ -275,6 +290,24 @@ float Fbm(float x, float y, int octaves, uint32_t seed) {
     norm += amp;
     x *= 2.03f;
     y *= 2.03f;
+    amp *= 0.5f;
+  }
+  return sum / norm;
+}
+
+float PeriodicFbm(float x, float y, int periodX, int octaves, uint32_t seed) {
+  float sum = 0, amp = 0.5f, norm = 0;
+  periodX = std::max(1, periodX);
+  for (int i = 0; i < octaves; ++i) {
+    sum += PeriodicNoise2(x, y, periodX, seed + uint32_t(i) * 101u) * amp;
+    norm += amp;
+    // Exactly twice the frequency over twice the cells: each octave repeats with the first. The
+    // half-cell shift keeps the octaves' lattice lines apart (the finer octave's lines fall on
+    // odd multiples of half its cell), else the lines where the noise's slope is flat would all
+    // coincide and show as a faint grid.
+    x = x * 2 + 0.5f;
+    y = y * 2 + 0.5f;
+    periodX *= 2;
     amp *= 0.5f;
   }
   return sum / norm;

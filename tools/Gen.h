@@ -125,6 +125,11 @@ Paint Lit(Rgba base, float top, float bottom);
 // Value noise and fractal sums, 0..1.
 float Noise2(float x, float y, uint32_t seed);
 float Fbm(float x, float y, int octaves, uint32_t seed);
+// The same repeating in x: the lattice wraps every periodX cells (at least 1), and each octave
+// doubles both the frequency and the period, so the sum repeats every periodX in x. For pictures
+// that tile end to end: x = px * periodX / width repeats with the picture's width.
+float PeriodicNoise2(float x, float y, int periodX, uint32_t seed);
+float PeriodicFbm(float x, float y, int periodX, int octaves, uint32_t seed);
 
 // Windows-1250 byte to Unicode code point (0 for an unassigned byte).
 uint32_t Cp1250ToUnicode(uint8_t b);
