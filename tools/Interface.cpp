@@ -11,6 +11,10 @@ namespace {
 const Rgba kCyan = Col(90, 220, 255);
 const Rgba kAmber = Col(255, 190, 70);
 const Rgba kPanel = Col(16, 26, 44, 225);
+// The header line "menu_mission_line" runs along y 141 of the screen; panels under it start on
+// it (their 1.6-pixel border centred on the line) and title panels above it end on it.
+constexpr float kLineY = 105 + 36;
+constexpr float kLineTop = kLineY - 0.8f, kLineBottom = kLineY + 0.8f;
 
 void AddImage(plat::ArchiveWriter& a, const std::string& name, const Canvas& c, int pw, int ph) {
   plat::ImageRecord rec;
@@ -21,17 +25,45 @@ void AddImage(plat::ArchiveWriter& a, const std::string& name, const Canvas& c, 
   a.AddImage(rec);
 }
 
-// A translucent framed panel in the current cell.
+// A translucent framed panel in the current cell, with a soft drop shadow `shadow` pixels wide.
 void Panel(Canvas& c, float x0, float y0, float x1, float y1, Rgba edge, float round = 8,
-           Rgba fill = kPanel) {
-  c.Fill(Inflate(Box(x0, y0, x1, y1, round), 4), Col(0, 0, 0, 90));
-  c.Fill(Box(x0, y0, x1, y1, round), [=](float, float y) {
+           Rgba fill = kPanel, float shadow = 4) {
+  Sdf box = Box(x0, y0, x1, y1, round);
+  if (shadow > 0)
+    c.Each([=](float x, float y) {
+      float d = box(x, y);
+      return Col(0, 0, 0, int(90 * std::pow(Clamp01(1 - d / shadow), 1.5f)));
+    });
+  c.Fill(box, [=](float, float y) {
     float t = Clamp01((y - y0) / std::max(1.f, y1 - y0));
     return Mix(Scale(fill, 1.5f), fill, std::sqrt(t));
   });
-  c.Fill(Subtract(Box(x0, y0, x1, y1, round),
-                  Box(x0 + 1.6f, y0 + 1.6f, x1 - 1.6f, y1 - 1.6f, std::max(0.f, round - 1.6f))),
-         edge);
+  c.Fill(
+      Subtract(box, Box(x0 + 1.6f, y0 + 1.6f, x1 - 1.6f, y1 - 1.6f, std::max(0.f, round - 1.6f))),
+      edge);
+}
+
+// Light around a shape that fades to nothing `radius` pixels out; nothing inside it.
+void OuterGlow(Canvas& c, const Sdf& shape, float radius, Rgba col) {
+  c.EachAdd([=](float x, float y) {
+    float d = shape(x, y);
+    if (d <= 0 || d >= radius) return Rgba{};
+    float k = 1 - d / radius;
+    return Rgba{col.r, col.g, col.b, col.a * k * k};
+  });
+}
+
+// Light over an area that fades to nothing at its bounds (an ellipse inscribed in the box).
+void AreaGlow(Canvas& c, float x0, float y0, float x1, float y1, Rgba col) {
+  float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, rx = (x1 - x0) / 2, ry = (y1 - y0) / 2;
+  c.EachAdd(
+      [=](float x, float y) {
+        float dx = (x - cx) / rx, dy = (y - cy) / ry;
+        float r = std::sqrt(dx * dx + dy * dy);
+        if (r >= 1) return Rgba{};
+        return Rgba{col.r, col.g, col.b, col.a * (1 - r) * (1 - r)};
+      },
+      int(x0), int(y0), int(x1) + 1, int(y1) + 1);
 }
 
 // Soft glowing line (for headers and separators).
@@ -69,9 +101,8 @@ void HangarFrame(Canvas& c, Rgba accent) {
   GlowLine(c, 0, 6, 1024, WithAlpha(accent, 0.5f), 300);
 }
 
-// One of the nine upgrade pictures, drawn into a 96 x 96 cell.
-void UpgradeIcon(Canvas& c, int i) {
-  Panel(c, 2, 2, 94, 94, WithAlpha(kCyan, 0.7f), 10, Col(12, 30, 52, 240));
+// The picture of upgrade i on its own transparent 96 x 96 canvas.
+void UpgradePicture(Canvas& c, int i) {
   c.Glow(48, 48, 46, WithAlpha(kCyan, 0.18f), 2);
   Rgba metal = Col(170, 180, 195);
   Rgba dark = Col(40, 46, 58);
@@ -91,7 +122,7 @@ void UpgradeIcon(Canvas& c, int i) {
         c.Outlined(body, Lit(Col(210, 70, 60), 16, 78), dark, 1.5f);
         c.Fill(Polygon({26 + ox, 70, 20 + ox, 82, 26 + ox, 80}), metal);
         c.Fill(Polygon({40 + ox, 70, 46 + ox, 82, 40 + ox, 80}), metal);
-        c.Glow(33 + ox, 84, 12, WithAlpha(Col(255, 170, 60), 0.9f), 2);
+        c.Glow(33 + ox, 84, 8, WithAlpha(Col(255, 170, 60), 0.9f), 2);
       }
       break;
     }
@@ -129,7 +160,7 @@ void UpgradeIcon(Canvas& c, int i) {
       break;
     }
     case 6: {  // afterburner: nozzle with a flame
-      c.Glow(34, 48, 40, WithAlpha(Col(255, 120, 40), 0.8f), 1.6f);
+      c.Glow(34, 48, 30, WithAlpha(Col(255, 120, 40), 0.8f), 1.6f);
       c.Fill(Polygon({10, 48, 38, 34, 44, 48, 38, 62}), Col(255, 210, 110));
       c.Fill(Polygon({22, 48, 40, 40, 44, 48, 40, 56}), Col(255, 255, 230));
       c.Outlined(Polygon({44, 32, 62, 38, 62, 58, 44, 64}), Lit(metal, 32, 64), dark, 1.5f);
@@ -146,7 +177,7 @@ void UpgradeIcon(Canvas& c, int i) {
         c.Fill(Box(68, p, 76, p + 4), metal);
       }
       c.Glow(48, 48, 18, WithAlpha(Col(255, 90, 255), 0.9f), 1.5f);
-      GlowLine(c, 48, 48, 96, WithAlpha(Col(255, 130, 255), 0.9f), 10);
+      GlowLine(c, 48, 48, 88, WithAlpha(Col(255, 130, 255), 0.9f), 16);
       break;
     }
     case 8: {  // convoy armour: a shield over a bottle
@@ -167,10 +198,21 @@ void UpgradeIcon(Canvas& c, int i) {
         c.Outlined(bomb, Lit(Col(90, 100, 80), by, by + 28), dark, 1.5f);
         c.Fill(Capsule(bx, by - 12, bx, by - 2, 1.2f), WithAlpha(Col(255, 255, 255), 0.5f));
       }
-      c.Glow(48, 86, 30, WithAlpha(Col(255, 140, 40), 0.9f), 2);
+      AreaGlow(c, 12, 68, 84, 92, WithAlpha(Col(255, 140, 40), 0.9f));
       break;
     }
   }
+}
+
+// One of the nine upgrade pictures on its panel, drawn into a 96 x 96 cell; nothing of the
+// picture, its glows included, reaches past the panel's border.
+void UpgradeIcon(Canvas& c, int i) {
+  Panel(c, 2, 2, 94, 94, WithAlpha(kCyan, 0.7f), 10, Col(12, 30, 52, 240), 2);
+  Canvas pic(96, 96);
+  UpgradePicture(pic, i);
+  Sdf inside = Box(2, 2, 94, 94, 10);
+  pic.MaskAlpha([inside](float x, float y) { return Smooth(1.6f, 3.5f, -inside(x, y)); });
+  c.Blit(pic.ToPicture(), 0, 0);
 }
 
 // Dock background: a space scene with a frame, plus per-screen details.
@@ -196,43 +238,43 @@ Canvas Background(uint32_t seed, Rgba nebA, Rgba nebB, Rgba accent, bool planet)
 
 void MainBack(plat::ArchiveWriter& a) {
   Canvas c = Background(501, Col(40, 90, 170), Col(90, 40, 160), kCyan, true);
-  // Title, top right.
+  // Title at the top left, above the menu column and clear of the slot list (x 460 on).
   TextStyle big;
   big.bold = true;
-  big.pixelHeight = 76;
+  big.pixelHeight = 66;
   std::string title = "KORVATAN";
   float tw = TextWidth(title, big);
-  float tx = 1000 - tw, ty = 12;
-  c.Cell(0, 0, 1024, 130);
-  c.Glow(tx + tw / 2, ty + 45, 330, WithAlpha(kCyan, 0.25f), 2);
-  c.Cell(0, 0, 1024, 768);
-  Text(c, title, tx, ty, 76, true, VGrad(ty + 12, Col(255, 255, 255), ty + 80, Col(90, 200, 255)));
-  GlowLine(c, tx, ty + 92, 1000, WithAlpha(kCyan, 0.9f), 80);
+  float tx = 32, ty = 104;
+  AreaGlow(c, 4, 92, 448, 222, WithAlpha(kCyan, 0.28f));
+  Text(c, title, tx, ty, 66, true, VGrad(ty + 10, Col(255, 255, 255), ty + 72, Col(90, 200, 255)));
+  GlowLine(c, tx, ty + 84, tx + tw, WithAlpha(kCyan, 0.9f), 80);
   // Menu column at the left.
   Panel(c, -20, 250, 262, 480, WithAlpha(kCyan, 0.6f), 14);
   for (int k = 1; k < 4; ++k) GlowLine(c, 10, 265 + 50.f * k, 240, WithAlpha(kCyan, 0.25f), 40);
-  Panel(c, -20, 560, 200, 700, WithAlpha(kCyan, 0.4f), 14);
-  Panel(c, 4, 4, 104, 74, WithAlpha(kCyan, 0.4f), 8);
+  Panel(c, -20, 560, 200, 694, WithAlpha(kCyan, 0.4f), 14);
+  // The two flags at (10, 10) and (42, 10).
+  Panel(c, 5, 6, 79, 38, WithAlpha(kCyan, 0.4f), 6);
   AddImage(a, "main_back", c, 256, 256);
 }
 
 void TechBack(plat::ArchiveWriter& a) {
   Canvas c = Background(502, Col(20, 120, 130), Col(40, 60, 170), kCyan, false);
-  Panel(c, 70, 200, 438, 568, WithAlpha(kCyan, 0.6f), 14);
+  // Around the nine cells (96..448 x 224..576).
+  Panel(c, 70, 200, 474, 600, WithAlpha(kCyan, 0.6f), 14);
   for (int i = 1; i <= 9; ++i) {
     int col = (i - 1) % 3, row = (i - 1) / 3;
     c.Cell(96 + 128 * col, 224 + 128 * row, 96, 96);
     UpgradeIcon(c, i);
   }
   c.Cell(0, 0, 1024, 768);
-  Panel(c, 565, 135, 1000, 520, WithAlpha(kCyan, 0.5f), 14);
+  Panel(c, 565, kLineTop, 1000, 520, WithAlpha(kCyan, 0.5f), 14);
   Panel(c, 640, 540, 820, 640, WithAlpha(kAmber, 0.5f), 10);
   AddImage(a, "tech_back", c, 256, 256);
 }
 
 void MenuBack(plat::ArchiveWriter& a) {
   Canvas c = Background(503, Col(30, 70, 150), Col(30, 150, 170), kCyan, false);
-  Panel(c, 55, 130, 670, 640, WithAlpha(kCyan, 0.5f), 14);
+  Panel(c, 55, kLineTop, 670, 640, WithAlpha(kCyan, 0.5f), 14);
   // A holographic radar at the right.
   float cx = 845, cy = 330;
   c.Fill(Circle(cx, cy, 140), Col(10, 40, 60, 200));
@@ -273,13 +315,13 @@ void DeathBack(plat::ArchiveWriter& a) {
     c.Outlined(Polygon(pts), Lit(Col(90, 80, 80), y - s, y + s), Col(20, 10, 10), 1.5f);
     c.Glow(x, y, s, WithAlpha(Col(255, 140, 40), 0.5f), 2);
   }
-  Panel(c, 55, 60, 660, 140, WithAlpha(Col(255, 90, 70), 0.5f), 12, Col(40, 12, 14, 220));
+  Panel(c, 55, 60, 660, kLineBottom, WithAlpha(Col(255, 90, 70), 0.5f), 12, Col(40, 12, 14, 220));
   AddImage(a, "death_back", c, 256, 256);
 }
 
 void WinBack(plat::ArchiveWriter& a) {
   Canvas c = Background(505, Col(170, 120, 30), Col(40, 130, 90), kAmber, true);
-  Panel(c, 55, 60, 660, 140, WithAlpha(kAmber, 0.6f), 12);
+  Panel(c, 55, 60, 660, kLineBottom, WithAlpha(kAmber, 0.6f), 12);
   Panel(c, 70, 260, 560, 510, WithAlpha(kAmber, 0.5f), 14);
   GlowLine(c, 90, 340, 540, WithAlpha(kAmber, 0.6f), 60);
   GlowLine(c, 90, 455, 540, WithAlpha(kAmber, 0.4f), 60);
@@ -297,7 +339,8 @@ void Tabs(plat::ArchiveWriter& a) {
       Rgba edge = active ? kAmber : WithAlpha(kCyan, 0.6f);
       Rgba fill = active ? Col(60, 50, 30, 235) : Col(18, 30, 48, 230);
       Panel(c, 6, 6, 250, 60, edge, 10, fill);
-      if (active) c.Glow(128, 30, 120, WithAlpha(kAmber, 0.25f), 2);
+      // The tab's lower edge lies below the screen; its glow stays inside the tab.
+      if (active) AreaGlow(c, 8, 8, 248, 100, WithAlpha(kAmber, 0.25f));
     }
     AddImage(a, active ? "menu_item_active" : "menu_item", c, 256, 55);
   }
@@ -306,9 +349,19 @@ void Tabs(plat::ArchiveWriter& a) {
                                "Vylep\x9A"
                                "en\xED \x95 Upgrades"},
                               {"menu_text_mission", "Mise \x95 Mission"}};
+  // One size for the three labels: the largest at which each keeps 12 pixels inside the tab's
+  // frame (x 6..250).
+  TextStyle st;
+  st.bold = true;
+  for (st.pixelHeight = 19; st.pixelHeight > 10; --st.pixelHeight) {
+    float widest = 0;
+    for (auto& l : labels) widest = std::max(widest, TextWidth(l[1], st));
+    if (widest + 2 <= 250 - 6 - 2 * 12) break;  // + 2: the shadow
+  }
   for (auto& l : labels) {
     Canvas c(256, 55);
-    TextCentered(c, l[1], 128, 17, 19, true, VGrad(18, Col(255, 255, 255), 40, Col(150, 220, 255)));
+    TextCentered(c, l[1], 127, 36 - st.pixelHeight, st.pixelHeight, true,
+                 VGrad(18, Col(255, 255, 255), 40, Col(150, 220, 255)));
     AddImage(a, l[0], c, 256, 55);
   }
 }
@@ -316,7 +369,7 @@ void Tabs(plat::ArchiveWriter& a) {
 void MainPieces(plat::ArchiveWriter& a) {
   {  // highlight marker after a menu item
     Canvas c(32, 24);
-    c.Glow(14, 12, 14, WithAlpha(kCyan, 0.6f), 2);
+    c.Glow(15, 12, 11.5f, WithAlpha(kCyan, 0.6f), 2);
     c.Fill(Polygon({4, 12, 20, 3, 16, 12, 20, 21}), Col(200, 245, 255));
     c.Fill(Polygon({14, 12, 28, 5, 25, 12, 28, 19}), WithAlpha(kCyan, 0.8f));
     AddImage(a, "main_active", c, 32, 24);
@@ -359,16 +412,32 @@ void MainPieces(plat::ArchiveWriter& a) {
     }
     AddImage(a, "main_checkbox", c, 44, 44);
   }
-  {  // the slot list panel, 320 x 640 in eight pieces
+  {
+    // The slot list panel, 320 x 640 in eight pieces, drawn at (460, 75); the entry frames at
+    // (482, 145 + 52 (k - 1)) are 256 wide, too narrow for the longest names, so each frame is
+    // drawn 276 wide: its first 256 columns are "docs_item", the rest lie in the panel.
+    const int kFrameW = 276, kItemW = 256;
+    Canvas frame(kFrameW + 4, 40);
+    Panel(frame, 2, 2, float(kFrameW), 38, WithAlpha(kCyan, 0.45f), 6, Col(24, 40, 64, 220), 2);
+    plat::Picture whole = frame.ToPicture();
+    plat::Picture tail;  // the columns right of "docs_item"
+    tail.width = whole.width - kItemW;
+    tail.height = whole.height;
+    tail.hasAlpha = true;
+    for (int y = 0; y < whole.height; ++y)
+      tail.pixels.insert(tail.pixels.end(), whole.Row(y) + kItemW * 4,
+                         whole.Row(y) + whole.width * 4);
+
     Canvas c(320, 640);
-    Panel(c, 4, 4, 316, 636, WithAlpha(kCyan, 0.7f), 16, Col(12, 22, 38, 235));
+    // Ends above the bottom bar's glow line at y 702.
+    Panel(c, 4, 4, 316, 604, WithAlpha(kCyan, 0.7f), 16, Col(12, 22, 38, 235));
     GlowLine(c, 30, 58, 290, WithAlpha(kCyan, 0.7f), 50);
+    for (int k = 1; k <= 10; ++k) c.Blit(tail, 482 - 460 + kItemW, 145 + 52 * (k - 1) - 75);
     AddImage(a, "main_submenu", c, 160, 160);
-  }
-  {  // one entry frame of the list
-    Canvas c(256, 40);
-    Panel(c, 2, 2, 254, 38, WithAlpha(kCyan, 0.45f), 6, Col(24, 40, 64, 220));
-    AddImage(a, "docs_item", c, 256, 40);
+
+    Canvas item(kItemW, 40);
+    item.Blit(whole, 0, 0);
+    AddImage(a, "docs_item", item, kItemW, 40);
   }
   {  // header strip under the titles
     Canvas c(1024, 48);
@@ -376,10 +445,13 @@ void MainPieces(plat::ArchiveWriter& a) {
     AddImage(a, "menu_mission_line", c, 256, 48);
   }
   {  // the big button in two halves
+    // The panel is where the screens' hit rectangles are; its glow ends inside the picture.
     Canvas c(288, 96);
-    c.Glow(144, 54, 150, WithAlpha(kAmber, 0.2f), 2);
-    Panel(c, 10, 24, 240, 84, kAmber, 14, Col(70, 50, 20, 240));
-    c.Fill(Polygon({250, 36, 276, 54, 250, 72}), kAmber);
+    Sdf button = Box(10, 24, 240, 84, 14);
+    Sdf arrow = Polygon({250, 36, 276, 54, 250, 72});
+    OuterGlow(c, Union(button, arrow), 9, WithAlpha(kAmber, 0.3f));
+    Panel(c, 10, 24, 240, 84, kAmber, 14, Col(70, 50, 20, 240), 0);
+    c.Fill(arrow, kAmber);
     AddImage(a, "menu_mission_start", c, 144, 96);
   }
 }
@@ -393,11 +465,14 @@ void TechPieces(plat::ArchiveWriter& a) {
     AddImage(a, "tech_sign_techlevel", c, 24, 24);
   }
   {
+    // A rounded frame glowing inward; nothing outside its rounded corners.
     Canvas c(96, 96);
-    c.Fill(Subtract(Box(0, 0, 96, 96, 10), Box(4, 4, 92, 92, 7)), kAmber);
-    c.EachAdd([](float x, float y) {
-      float d = std::min(std::min(x, 96 - x), std::min(y, 96 - y));
-      return Rgba{1.f, 0.75f, 0.3f, 0.5f * std::exp(-d / 6)};
+    Sdf outer = Box(0, 0, 96, 96, 10);
+    c.Fill(Subtract(outer, Box(4, 4, 92, 92, 7)), kAmber);
+    c.EachAdd([outer](float x, float y) {
+      float d = -outer(x, y);  // depth inside the frame's outline
+      if (d <= 0) return Rgba{};
+      return Rgba{1.f, 0.75f, 0.3f, 0.5f * Clamp01(d) * std::exp(-d / 6) * Clamp01((40 - d) / 20)};
     });
     AddImage(a, "tech_item_active", c, 96, 96);
   }
@@ -405,8 +480,8 @@ void TechPieces(plat::ArchiveWriter& a) {
     Canvas c(176, 96);
     Rgba edge = sell ? Col(255, 120, 90) : Col(120, 255, 150);
     Rgba fill = sell ? Col(70, 24, 20, 240) : Col(20, 60, 30, 240);
-    c.Glow(90, 52, 90, WithAlpha(edge, 0.2f), 2);
-    Panel(c, 15, 22, 165, 82, edge, 12, fill);
+    OuterGlow(c, Box(15, 22, 165, 82, 12), 10, WithAlpha(edge, 0.3f));
+    Panel(c, 15, 22, 165, 82, edge, 12, fill, 0);
     AddImage(a, sell ? "tech_sell" : "tech_buy", c, 176, 96);
   }
 }
@@ -418,7 +493,7 @@ void Cursor(plat::ArchiveWriter& a) {
   c.Outlined(arrow, VGrad(1, Col(255, 255, 255), 26, Col(150, 220, 255)), Col(10, 20, 40), 1.4f);
   c.Cell(32, 0, 32, 32);
   // Pointing: the same arrow, glowing amber.
-  c.Glow(6, 8, 16, WithAlpha(kAmber, 0.6f), 2);
+  c.Glow(8, 13, 8, WithAlpha(kAmber, 0.6f), 2);
   c.Outlined(arrow, VGrad(1, Col(255, 255, 220), 26, kAmber), Col(60, 30, 0), 1.4f);
   AddImage(a, "cursor", c, 32, 32);
 }
@@ -473,7 +548,7 @@ void Particles(plat::ArchiveWriter& a) {
       case 2:   // ring wave
         c.EachAdd([](float x, float y) {
           float d = std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16));
-          return Rgba{1, 1, 1, std::exp(-std::pow((d - 11) / 2.5f, 2.f))};
+          return Rgba{1, 1, 1, std::exp(-std::pow((d - 10) / 2.2f, 2.f))};
         });
         break;
       case 3:  // smoke puff
@@ -503,7 +578,7 @@ void Particles(plat::ArchiveWriter& a) {
         break;  // small dot
       case 8:   // flame tongue
         c.EachAdd([](float x, float y) {
-          float dx = (x - 16) / 9, dy = (y - 20) / 12;
+          float dx = (x - 16) / 9, dy = (y - 20) / 11;
           float n = Fbm(x / 5, y / 5, 3, 3);
           return Rgba{1, 1, 1, Clamp01(1 - std::sqrt(dx * dx + dy * dy)) * (0.6f + 0.6f * n)};
         });
@@ -534,7 +609,10 @@ void Particles(plat::ArchiveWriter& a) {
         break;
       case 14:  // trail line
         c.EachAdd([](float x, float y) {
-          return Rgba{1, 1, 1, std::exp(-std::pow((y - 16) / 3.f, 2.f)) * Clamp01(x / 32)};
+          // Brightest near the head at the right, faded out before the picture's edge.
+          return Rgba{1, 1, 1,
+                      std::exp(-std::pow((y - 16) / 3.f, 2.f)) * Clamp01((x - 0.5f) / 28) *
+                          Clamp01((31.5f - x) / 4)};
         });
         break;
       case 15:  // snowflake
@@ -553,7 +631,7 @@ void Particles(plat::ArchiveWriter& a) {
 void StarAndShield(plat::ArchiveWriter& a) {
   {  // the star streak picture: it must stand right before "sh1"
     Canvas c(8, 8);
-    c.Glow(4, 4, 4, Col(255, 255, 255), 1.3f);
+    c.Glow(4, 4, 3.5f, Col(255, 255, 255), 1.1f);
     AddImage(a, "hvezda", c, 8, 8);
   }
   {
@@ -610,7 +688,7 @@ void Hud(plat::ArchiveWriter& a) {
     });
     for (int y = 10; y < 190; y += 12)
       c.Fill(Box(4, float(y), 28, float(y) + 1.5f), Col(0, 20, 40, 160));
-    c.Glow(16, 96, 40, WithAlpha(Col(200, 255, 255), 0.3f), 1);
+    AreaGlow(c, 4, 40, 28, 152, WithAlpha(Col(200, 255, 255), 0.3f));
     AddImage(a, "interface_w1", c, 32, 192);
   }
   {  // rocket pip

@@ -195,7 +195,7 @@ std::vector<Shot> Shots() {
   {  // 4: homing rocket with growing speed, bursting into shrapnel
     Shot& s = add(4);
     s.shot = Sheet(24, 10, 2, [](Canvas& c, int f) {
-      c.Glow(3, 5, 5 + f, Col(255, 170, 60), 1.5f);
+      c.Glow(4.5f, 5, 4 + 0.5f * f, Col(255, 170, 60), 1.5f);
       c.Fill(Union(Box(5, 3, 18, 7, 1.5f), Polygon({18, 3, 23, 5, 18, 7})),
              Lit(Col(220, 220, 225), 3, 7));
       c.Fill(Polygon({5, 3, 2, 0.5f, 9, 3}), Col(200, 60, 50));
@@ -279,7 +279,7 @@ std::vector<Shot> Shots() {
     s.shot = Sheet(20, 12, 1, [](Canvas& c, int) {
       c.Fill(Polygon({1, 6, 5, 1, 5, 11}), Col(90, 90, 100));
       c.Fill(Union(Ellipse(11, 6, 8, 4.5f), Box(4, 4, 8, 8)), Lit(Col(110, 120, 90), 1.5f, 10.5f));
-      c.Glow(18, 6, 4, Col(255, 80, 60), 2);
+      c.Glow(16.5f, 6, 3.4f, Col(255, 80, 60), 2);
     });
     s.death = Burst(32, 8, Col(255, 140, 40));
     Proj(s.ini, 20, 12, 30);
