@@ -1,4 +1,4 @@
-// Reading back the generated game folder's pictures: archive images by name and data files.
+// Reading back the generated game folder: archive images by name, pictures and data files.
 #pragma once
 #include <gtest/gtest.h>
 
