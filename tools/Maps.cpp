@@ -172,7 +172,7 @@ Map Mission1() {
       "shoot them open.";
   m.taskCz =
       "Vydr\x9E do konce hl\xED"
-      "dky a sest\xF8"
+      "dky a\xA0sest\xF8"
       "el co nejv\xED"
       "c pir\xE1t\xF9.";
   m.taskUs = "Hold out until the end of the patrol and shoot down as many pirates as you can.";
@@ -210,14 +210,16 @@ Map Mission2() {
   m.nameCz = "Konvoj s\xA0Kelvastem";
   m.nameUs = "The Kelvast convoy";
   m.descCz =
-      "N\xE1kladn\xED lod\xEC vezou Kelvast, nejslavn\xECj\x9A\xED lik\xE9r sektoru. Pir\xE1ti o "
+      "N\xE1kladn\xED lod\xEC vezou Kelvast, nejslavn\xECj\x9A\xED lik\xE9r sektoru. Pir\xE1ti "
+      "o\xA0"
       "n\xECm v\xEC"
       "d\xED.#Konvoj polet\xED n\xEDzko nad zem\xED p\xF8\xEDmo p\xF8"
       "es tvou "
       "pozici, po n\xECm p\xF8ilet\xED druh\xFD. \x8E\xE1"
       "dn\xFD nesm\xED padnout.#Za z\xE1soby "
       "m\xF9\x9E"
-      "e\x9A kl\xE1vesou 3 povolat st\xEDha\xE8ku Sokol.";
+      "e\x9A kl\xE1vesou\xA0"
+      "3 povolat st\xEDha\xE8ku Sokol.";
   m.descUs =
       "Freighters are carrying Kelvast, the most famous liqueur of the sector. The pirates know "
       "it.#The convoy flies low over the ground, right over your position, and a second one "
@@ -287,7 +289,8 @@ Map Mission3() {
   m.nameUs = "The Mothership";
   m.descCz =
       "Klan Vrag poslal svou mate\xF8skou lo\xEF. Nejprve projde p\xE1s asteroid\xF9, potom se "
-      "postav\xED p\xF8\xEDmo proti tob\xEC.#Sokoly u\x9E nem\xE1me, ale kl\xE1vesou 4 po\x9A"
+      "postav\xED p\xF8\xEDmo proti tob\xEC.#Sokoly u\x9E nem\xE1me, ale kl\xE1vesou\xA0"
+      "4 po\x9A"
       "le"
       "\x9A sebevra\x9E"
       "edn\xE9 drony Vosa.#A\x9E se Matka zastav\xED, posouv\xE1n\xED ustane. "

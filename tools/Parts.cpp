@@ -69,12 +69,12 @@ void WriteParts(Output& out) {
   };
   const Upgrade ups[9] = {
       {{"Reaktor II", "Reactor II"},
-       {"Siln\xEDj\x9A\xED reaktor: v\xED"
-        "ce energie pro hlavn\xED zbran\xEC a rychlej\x9A\xED "
+       {"Siln\xECj\x9A\xED reaktor: v\xED"
+        "ce energie pro hlavn\xED zbran\xEC a\xA0rychlej\x9A\xED "
         "dob\xEDjen\xED.",
         "A stronger reactor: more energy for the primary weapons and a faster recharge."},
        400},
-      {{"Flak a p\xF8"
+      {{"Flak a\xA0p\xF8"
         "ehled",
         "Flak and scanner"},
        {"Raketomet s\xA0protiletadlov\xFDmi st\xF8"
@@ -86,7 +86,9 @@ void WriteParts(Output& out) {
         "bonus each ship carries."},
        600},
       {{"Plazmomet", "Plasma gun"},
-       {"Plazmov\xE9 koule prorazej\xED c\xEDl, odraz\xED se a cestou rostou.",
+       {"Plazmov\xE9 koule pror\xE1\x9E"
+        "ej\xED c\xEDl, odraz\xED se a\xA0"
+        "cestou rostou.",
         "Plasma balls pierce their target, bounce once and grow as they fly."},
        800},
       {{"Lovec odm\xECn", "Bounty hunter"},
@@ -94,7 +96,7 @@ void WriteParts(Output& out) {
         "em. Za ka\x9E"
         "dou zni\xE8"
         "enou je "
-        "odm\xECna 200 kredit\xF9.",
+        "odm\xECna 200\xA0kredit\xF9.",
         "Marks wanted ships with a crosshair. Each one destroyed pays a bounty of 200 credits."},
        1000},
       {{"\xC8"
@@ -109,25 +111,29 @@ void WriteParts(Output& out) {
       {{"P\xF8\xED"
         "davn\xE9 spalov\xE1n\xED",
         "Afterburner"},
-       {"Se stisknut\xFDm Shiftem b\xEC\x9E\xED motory na 140 %, ale pij\xED energii.",
-        "Hold Shift to run the engines at 140 %, at the cost of energy."},
+       {"Se stisknut\xFDm Shiftem b\xEC\x9E\xED motory na 140\xA0%, ale pij\xED energii.",
+        "Hold Shift to run the engines at 140\xA0%, at the cost of energy."},
        1500},
       {{"Taktick\xFD modul", "Tactical module"},
-       {"Dvojit\xFD stisk sm\xECru: rychl\xFD \xFAhyb. Kl\xE1vesa 1 nebo prost\xF8"
+       {"Dvojit\xFD stisk sm\xECru: rychl\xFD \xFAhyb. Kl\xE1vesa\xA0"
+        "1 nebo prost\xF8"
         "edn\xED "
-        "tla\xE8\xEDtko my\x9Ai: ni\x9Aiv\xFD paprsek za 50 z\xE1sob.",
+        "tla\xE8\xEDtko my\x9Ai: ni\xE8iv\xFD paprsek za 50\xA0z\xE1sob.",
         "Double tap a direction to dash. Key 1 or the middle mouse button fires a devastating "
         "beam for 50 supplies."},
        1800},
       {{"Panc\xED\xF8 konvoje", "Convoy armour"},
-       {"Konvoj s\xA0Kelvastem dostane silnej\x9A\xED panc\xED\xF8: 2000 bod\xF9 m\xEDsto 1600.",
+       {"Konvoj s\xA0Kelvastem dostane siln\xECj\x9A\xED panc\xED\xF8: 2000\xA0"
+        "bod\xF9 m\xEDsto "
+        "1600.",
         "The Kelvast convoy gets heavier armour: 2000 points instead of 1600."},
        2200},
       {{"Leteck\xFD \xFA"
         "der",
         "Air strike"},
-       {"Enter nebo kl\xE1vesa 2: sedm bomb shora na m\xEDsto zam\xEC\xF8ova\xE8"
-        "e za 450 "
+       {"Enter nebo kl\xE1vesa\xA0"
+        "2: sedm bomb shora na m\xEDsto zam\xEC\xF8ova\xE8"
+        "e za 450\xA0"
         "z\xE1sob.",
         "Enter or key 2: seven bombs from above onto the crosshair for 450 supplies."},
        2600},

@@ -48,28 +48,38 @@ plat::Picture Rotated(const plat::Picture& src, float angle) {
 }
 
 plat::Picture Icon(const plat::Picture& sheet, int w, int h, int size, bool dim) {
+  // Opaque in every pixel, corners included: the game shows the icons without alpha.
   Canvas c(size, size);
-  c.Fill(Box(1, 1, size - 1.f, size - 1.f, 6), dim ? Col(30, 16, 16, 220) : Col(14, 40, 60, 220));
-  c.Fill(Subtract(Box(1, 1, size - 1.f, size - 1.f, 6), Box(3, 3, size - 3.f, size - 3.f, 4)),
-         dim ? Col(140, 60, 60) : Col(90, 220, 255));
-  float k = std::min((size - 8.f) / w, (size - 8.f) / h);
-  float ox = (size - w * k) / 2, oy = (size - h * k) / 2;
+  const float s = float(size);
+  const Rgba edge = dim ? Col(120, 66, 66) : Col(90, 220, 255);
+  c.Each(dim ? VGrad(0, Col(44, 40, 42), s, Col(20, 18, 20))
+             : VGrad(0, Col(22, 60, 88), s, Col(8, 22, 38)));
+  c.Glow(s / 2, s / 2, s * 0.6f, WithAlpha(edge, dim ? 0.08f : 0.2f), 1.5f);
+  // A square frame to the very edge, a dark line inside it and brighter corner marks.
+  c.Fill(Subtract(Box(0, 0, s, s), Box(2, 2, s - 2, s - 2)), Scale(edge, 0.8f));
+  c.Fill(Subtract(Box(2, 2, s - 2, s - 2), Box(3, 3, s - 3, s - 3)), Col(4, 8, 14));
+  for (int k = 0; k < 4; ++k) {
+    float x = (k & 1) ? s - 7 : 0, y = (k & 2) ? s - 7 : 0;
+    c.Fill(Intersect(Subtract(Box(0, 0, s, s), Box(2, 2, s - 2, s - 2)), Box(x, y, x + 7, y + 7)),
+           Mix(edge, Col(255, 255, 255), 0.35f));
+  }
+  float k = std::min((s - 8) / w, (s - 8) / h);
+  float ox = (s - w * k) / 2, oy = (s - h * k) / 2;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       float sx = (x + 0.5f - ox) / k - 0.5f, sy = (y + 0.5f - oy) / k - 0.5f;
       if (sx < -1 || sy < -1 || sx > w || sy > h) continue;
-      float s[4];
-      Sample(sheet, std::min(sx, w - 1.f), sy, s);
+      float p[4];
+      Sample(sheet, std::min(sx, w - 1.f), sy, p);
       if (dim) {
-        float g = (s[0] + s[1] + s[2]) / 3 * 0.45f;
-        s[0] = s[1] = s[2] = g;
+        float g = (p[0] + p[1] + p[2]) / 3 * 0.5f;
+        p[0] = p[1] = p[2] = g;
       }
       float* o = c.At(x, y);
-      for (int i = 0; i < 4; ++i) o[i] = s[i] + o[i] * (1 - s[3]);
+      for (int i = 0; i < 4; ++i) o[i] = p[i] + o[i] * (1 - p[3]);
     }
   if (dim) {
-    c.Fill(Union(Capsule(10, 10, size - 10.f, size - 10.f, 2.5f),
-                 Capsule(size - 10.f, 10, 10, size - 10.f, 2.5f)),
+    c.Fill(Union(Capsule(10, 10, s - 10, s - 10, 2.5f), Capsule(s - 10, 10, 10, s - 10, 2.5f)),
            Col(230, 50, 40, 220));
   }
   return c.ToPicture();

@@ -14,7 +14,8 @@ using FrameFn = std::function<void(Canvas&, int frame)>;
 plat::Picture Sheet(int w, int h, int frames, const FrameFn& draw);
 // The picture turned by angle (radians, clockwise on screen) about its centre, same size.
 plat::Picture Rotated(const plat::Picture& src, float angle);
-// The first pattern (w x h) of a sheet scaled to fit a size x size square, centred.
+// The first pattern (w x h) of a sheet scaled to fit an opaque size x size tile, centred;
+// `dim` greys it and crosses it out.
 plat::Picture Icon(const plat::Picture& sheet, int w, int h, int size, bool dim);
 // Several sheets placed side by side (all of the same height).
 plat::Picture Join(const std::vector<plat::Picture>& parts);

@@ -1,4 +1,4 @@
-// Reading back the generated game folder's pictures: archive images by name and data files.
+// Reading back the generated game folder: archive images by name, pictures and data files.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Archive.h"
+#include "Files.h"
 #include "Picture.h"
 
 namespace art {
@@ -36,6 +37,13 @@ inline plat::Picture GameFile(const std::string& rel) {
   plat::Picture pic;
   EXPECT_TRUE(plat::LoadPicture(GameFolder() + "/" + rel, pic)) << rel;
   return pic;
+}
+
+// A file of the game folder as bytes; fails the test when it cannot be read.
+inline std::string GameText(const std::string& rel) {
+  std::string text;
+  EXPECT_TRUE(plat::ReadWholeFile(GameFolder() + "/" + rel, text)) << rel;
+  return text;
 }
 
 // One pixel's channel c (0 R, 1 G, 2 B, 3 A).
