@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders every dock screen and a mission frame headless into a folder, in both languages:
 #   scripts/screens.sh [OUT]   (default build/screens; needs the build in build/)
-# en-*.png and cz-*.png: menu, load and save lists, shop, briefing, mission, completed, failed.
+# en-*.png and cz-*.png: menu, load and save lists, shop, briefing, missions 1 and 2, completed,
+# failed.
 # The run plays the campaign once round with the cheat key Home (win at once), so the lists
 # show real saves, the autosave of the last map among them.
 set -euo pipefail
@@ -57,7 +58,7 @@ script() {
   shot completed 500 500
   click 800 610 # continue: the shop
   click 850 740
-  win 20
+  win 1500 mission2
   click 800 610
   click 850 740
   win 20
