@@ -38,7 +38,8 @@ inline std::vector<std::string> AbsoluteFuzzerArgs(const std::vector<std::string
                                                    const std::filesystem::path& from) {
   static const char* const pathFlags[] = {
       "-dict=",         "-artifact_prefix=", "-exact_artifact_path=", "-merge_control_file=",
-      "-features_dir=", "-data_flow_trace=", "-collect_data_flow=",   "-mutation_graph_file="};
+      "-features_dir=", "-data_flow_trace=", "-collect_data_flow=",   "-mutation_graph_file=",
+      "-stop_file="};
   auto absolute = [&](const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     return (from / path).string();
@@ -83,12 +84,48 @@ inline std::vector<std::string> AbsoluteFuzzerArgs(const std::vector<std::string
   return out;
 }
 
+// The program's absolute path when it was started by a relative one (argv[0] holds a slash but
+// does not begin with one), against `from`; empty when it was started by an absolute path or by
+// a bare name found through PATH. libFuzzer starts its child processes (-merge=1, -fork=N,
+// -minimize_crash=1) by argv[0], from the scratch folder: a relative path is not found there.
+inline std::string AbsoluteProgram(const std::string& argv0, const std::filesystem::path& from) {
+  if (argv0.empty() || argv0[0] == '/' || argv0.find('/') == std::string::npos) return {};
+  return (from / argv0).string();
+}
+
+// A program started by a relative path starts itself again, once, by its absolute path, with
+// the same arguments and environment: libFuzzer refuses an argv[0] changed by
+// LLVMFuzzerInitialize, and takes the command of its child processes from it. Returns only when
+// there is nothing to do, or when the new start fails (said on stderr).
+inline void RestartByAbsolutePath(int argc, char** argv) {
+  if (argc < 1 || !argv || !argv[0]) return;
+  std::error_code ec;
+  const std::filesystem::path from = std::filesystem::current_path(ec);
+  if (ec) return;
+  std::string program = AbsoluteProgram(argv[0], from);
+  if (program.empty()) return;
+  std::vector<char*> args(argv, argv + argc);
+  args[0] = program.data();
+  args.push_back(nullptr);
+  std::fflush(nullptr);
+  // /proc/self/exe is this very program, wherever argv[0] points.
+  execv("/proc/self/exe", args.data());
+  execv(program.c_str(), args.data());
+  std::fprintf(stderr,
+               "fuzz: cannot start %s again by its absolute path; child processes of "
+               "libFuzzer will not find it\n",
+               argv[0]);
+}
+
 // Makes a fresh temporary folder (under $TMPDIR, else /tmp) the working directory, once per
-// process; it is removed at exit. The paths of the command line are made absolute first
-// (AbsoluteFuzzerArgs), so that a finding replays from any folder with a relative path.
+// process; it is removed at exit. A program started by a relative path first starts itself
+// again by its absolute one (RestartByAbsolutePath), and the paths of the command line are
+// made absolute (AbsoluteFuzzerArgs), so that a finding replays from any folder with a relative
+// path and libFuzzer's child processes run as the first one does.
 inline void EnterScratchFolder(int* argc, char*** argv) {
   static std::string dir;
   if (!dir.empty()) return;
+  if (argc && argv) RestartByAbsolutePath(*argc, *argv);
   static std::vector<std::string> args;
   static std::vector<char*> pointers;
   if (argc && argv && *argv) {

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace plat {
 
@@ -107,21 +109,32 @@ std::FILE* OpenRegularStream(const std::string& path) {
 bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out) {
   int fd = OpenRegularFile(path);
   if (fd < 0) return false;
-  std::string data;
+  // A read is held whole in memory: one that would hold more than kMaxReadBytes is refused
+  // before anything is allocated, whatever size the file claims. The loop stops one byte past
+  // the limit too, for a file that grows while it is read or whose size says nothing (/proc).
+  const size_t wanted = std::min(maxBytes, kMaxReadBytes + 1);
   struct stat st;
-  if (fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(std::min(maxBytes, size_t(st.st_size)));
+  const uint64_t claimed = fstat(fd, &st) == 0 && st.st_size > 0 ? uint64_t(st.st_size) : 0;
+  bool ok = std::min(uint64_t(maxBytes), claimed) <= kMaxReadBytes;
+  std::string data;
   char buf[65536];
-  bool ok = true;
-  while (data.size() < maxBytes) {
-    size_t want = std::min(sizeof buf, maxBytes - data.size());
-    ssize_t n = read(fd, buf, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    data.append(buf, size_t(n));
+  try {
+    if (ok && claimed > 0) data.reserve(size_t(std::min(uint64_t(wanted), claimed)));
+    while (ok && data.size() < wanted) {
+      size_t want = std::min(sizeof buf, wanted - data.size());
+      ssize_t n = read(fd, buf, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      data.append(buf, size_t(n));
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false;  // less memory free than the file needs
+  } catch (const std::length_error&) {
+    ok = false;
   }
   close(fd);
-  if (!ok) return false;
+  if (!ok || data.size() > kMaxReadBytes) return false;
   out = std::move(data);
   return true;
 }

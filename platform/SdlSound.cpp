@@ -1,6 +1,7 @@
 #include "SdlSound.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -192,6 +193,14 @@ SoundHandle SdlSound::StreamOpen(const std::string& path, int mode) {
   // Opened here so that only a regular file is read; the decoder owns the stream once open.
   std::FILE* f = OpenRegularStream(path);
   if (!f) return 0;
+  // A file larger than any read may hold (kMaxReadBytes) is no music either: before it plays, the
+  // decoder looks back from the end for the last page, through every byte that is not one, in a
+  // time that grows with the square of their count (hours for a sparse file of 200 GB).
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || uint64_t(st.st_size) > kMaxReadBytes) {
+    std::fclose(f);
+    return 0;
+  }
   if (ov_open(f, &s->vf, nullptr, 0) != 0) {
     std::fclose(f);
     std::memset(&s->vf, 0, sizeof(s->vf));  // ov_clear on a failed open is harmless then

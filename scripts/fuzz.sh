@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang-14, fuzzer + AddressSanitizer + UBSan) and runs each for a
 # bounded time from its seed corpus and kept regression inputs. Fails on any finding: a crash,
-# a sanitizer report, a leak, a timeout or a broken check of a target.
+# a sanitizer report, a leak, a timeout or a broken check of a target; and when a merge of the
+# kept inputs by the target started by a relative path (./fuzz_<name>) keeps fewer of them than
+# one by its absolute path (the "merged" column: relative/absolute).
 #
 #   scripts/fuzz.sh                  every target, 20 seconds each (play: 120)
 #   FUZZ_SECONDS=60 scripts/fuzz.sh map xml
@@ -68,6 +70,33 @@ run_target() { # target
     -malloc_limit_mb="$malloc_limit" -use_value_profile=1 -print_final_stats=1 "${dict[@]}" -artifact_prefix="$dir/" \
     "$dir/corpus" >"$dir/log.txt" 2>&1 || rc=$?
   echo "$rc" >"$dir/rc"
+  check_merge "$t"
+}
+
+# A target started by a relative path runs libFuzzer's child processes as one started by an
+# absolute path does: a merge of the kept inputs (its child processes start the program again by
+# argv[0], from the target's scratch folder) keeps as many of them either way. Writes the two
+# counts, relative then absolute, to $dir/merge.
+check_merge() { # target
+  local t=$1 dir=$RUNS/$1 inputs=() kept
+  for kept in "$ROOT/fuzz/corpus/$t" "$ROOT/fuzz/regressions/$t"; do
+    if [ -d "$kept" ]; then inputs+=("$kept"); fi
+  done
+  if [ ${#inputs[@]} = 0 ]; then
+    echo "- -" >"$dir/merge"
+    return
+  fi
+  local how program counts=()
+  for how in relative absolute; do
+    rm -rf "$dir/merge-$how"
+    mkdir -p "$dir/merge-$how"
+    program=./fuzz_$t
+    if [ "$how" = absolute ]; then program=$BUILD/fuzz/fuzz_$t; fi
+    (cd "$BUILD/fuzz" && "$program" -merge=1 -timeout=60 -rss_limit_mb=2048 "$dir/merge-$how" \
+      "${inputs[@]}") >"$dir/merge-$how.txt" 2>&1 || true
+    counts+=("$(find "$dir/merge-$how" -type f | wc -l)")
+  done
+  echo "${counts[*]}" >"$dir/merge"
 }
 
 running=0
@@ -86,25 +115,36 @@ done
 wait || true
 
 failed=0
-printf '%-16s %12s  %s\n' target executions result
+printf '%-16s %12s %8s  %s\n' target executions merged result
 for t in "${TARGETS[@]}"; do
   dir=$RUNS/$t
   rc=$(cat "$dir/rc" 2>/dev/null || echo "?")
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log.txt" | tail -1)
   findings=$(find "$dir" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
     -o -name 'oom-*' \) | wc -l)
-  if [ "$rc" = 0 ] && [ "$findings" = 0 ]; then
-    result=ok
-  else
+  read -r rel abs <<<"$(cat "$dir/merge" 2>/dev/null || echo '? ?')"
+  if [ "$rc" != 0 ] || [ "$findings" != 0 ]; then
     result="FINDING (exit $rc)"
     failed=1
+  elif [ "$rel" != - ] && ! { [ "$abs" -gt 0 ] && [ "$rel" -ge "$abs" ]; } 2>/dev/null; then
+    result="MERGE by a relative path kept $rel inputs, by an absolute one $abs"
+    failed=1
+  else
+    result=ok
   fi
-  printf '%-16s %12s  %s\n' "$t" "${execs:-?}" "$result"
+  printf '%-16s %12s %8s  %s\n' "$t" "${execs:-?}" "$rel/$abs" "$result"
 done
 if [ "$failed" != 0 ]; then
   for t in "${TARGETS[@]}"; do
     dir=$RUNS/$t
-    [ "$(cat "$dir/rc" 2>/dev/null)" = 0 ] && continue
+    if [ "$(cat "$dir/rc" 2>/dev/null)" = 0 ]; then
+      read -r rel abs <<<"$(cat "$dir/merge" 2>/dev/null || echo '? ?')"
+      if [ "$rel" != "$abs" ]; then
+        echo "---- $t: $dir/merge-relative.txt" >&2
+        tail -5 "$dir/merge-relative.txt" >&2 || true
+      fi
+      continue
+    fi
     echo "---- $t: $dir/log.txt" >&2
     grep -E -A12 'ERROR|runtime error|what\(\)' "$dir/log.txt" | head -40 >&2 || tail -20 "$dir/log.txt" >&2
     ls "$dir"/crash-* "$dir"/leak-* "$dir"/timeout-* "$dir"/oom-* 2>/dev/null >&2 || true

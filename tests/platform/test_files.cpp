@@ -1,14 +1,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "Files.h"
 #include "Pipes.h"
+#include "SparseFile.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +199,72 @@ TEST_F(FilesTemp, ReadFileStartStopsAtTheLimit) {
     ASSERT_TRUE(plat::ReadFileStart(dir + "/big", limit, got)) << limit;
     EXPECT_EQ(got.size(), std::min(limit, big.size())) << limit;
   }
+}
+
+TEST_F(FilesTemp, AFileTooLargeToHoldReadsAsUnreadable) {
+  const std::string huge = dir + "/huge", over = dir + "/over";
+  std::string why;
+  if (!testutil::MakeSparseFile(huge, testutil::kHugeFileSize, why)) GTEST_SKIP() << why;
+  if (!testutil::MakeSparseFile(over, plat::kMaxReadBytes + 1, why)) GTEST_SKIP() << why;
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::string& path : {huge, over}) {
+    SCOPED_TRACE(path);
+    // Refused at once, by the size the file claims: nothing of it is allocated or read.
+    std::string got = "kept";
+    EXPECT_FALSE(plat::ReadWholeFile(path, got));
+    EXPECT_EQ(got, "kept");
+    EXPECT_FALSE(plat::ReadFileStart(path, plat::kMaxReadBytes + 1, got));
+    EXPECT_FALSE(plat::ReadFileStart(path, std::string().max_size(), got));
+    EXPECT_EQ(got, "kept");
+    // Its start is as readable as any file's.
+    ASSERT_TRUE(plat::ReadFileStart(path, 4, got));
+    EXPECT_EQ(got, std::string(4, '\0'));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A file under the limit that the memory free cannot hold reads as unreadable too: tried in a
+// child process whose address space is held to a little more than it uses. Not under
+// AddressSanitizer, whose shadow memory needs an address space without a limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVATAN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVATAN_ASAN 1
+#endif
+#endif
+TEST_F(FilesTemp, AFileLargerThanTheFreeMemoryReadsAsUnreadable) {
+#ifdef KORVATAN_ASAN
+  GTEST_SKIP() << "an address-space limit does not go with AddressSanitizer";
+#else
+  const std::string path = dir + "/large";
+  std::string why;
+  if (!testutil::MakeSparseFile(path, plat::kMaxReadBytes / 2, why)) GTEST_SKIP() << why;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    if (pages <= 0) _exit(3);
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+    const rlimit limit{room, room};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    std::string got = "kept";
+    // An exception out of the reader would end the child by std::terminate (a signal).
+    const bool read = plat::ReadWholeFile(path, got);
+    _exit(read ? 1 : got == "kept" ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the reader ended the process, signal " << WTERMSIG(status);
+  ASSERT_NE(WEXITSTATUS(status), 3) << "the child could not limit its address space";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << (WEXITSTATUS(status) == 1 ? "read all the same" : "out changed");
+#endif
 }
 
 TEST_F(FilesTemp, WriteFileAtomicReplacesOnlyAFile) {

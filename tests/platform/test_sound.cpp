@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "SdlSound.h"
 #include "SoundFiles.h"
+#include "SparseFile.h"
 #include "TempFolder.h"
 
 using namespace plat;
@@ -171,6 +175,25 @@ TEST_F(SoundTest, BadHandlesAndChannelsDoNothing) {
   EXPECT_EQ(sound.ChannelVolume(ch), -1);
   std::vector<float> out = Mix(0.05);
   for (float v : out) ASSERT_EQ(v, 0.0f);
+}
+
+TEST_F(SoundTest, FilesTooLargeToHoldAreNoSounds) {
+  std::string why;
+  for (const char* name : {"huge.wav", "huge.ogg"}) {
+    if (!testutil::MakeSparseFile(Path(name), testutil::kHugeFileSize, why)) GTEST_SKIP() << why;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(sound.SampleLoad(Path("huge.wav")), 0);
+  EXPECT_EQ(sound.StreamOpen(Path("huge.ogg"), 2), 0);
+  EXPECT_EQ(sound.SampleLoad(Path("huge.ogg")), 0);
+  EXPECT_EQ(sound.StreamOpen(Path("huge.wav"), 2), 0);
+  // A real stream whose file goes on for 200 GB of zeros: the decoder would scan them all.
+  ASSERT_TRUE(WriteOgg(Path("tail.ogg"), 440, 0.2));
+  if (truncate(Path("tail.ogg").c_str(), off_t(testutil::kHugeFileSize)) != 0) {
+    GTEST_SKIP() << "the file system cannot make a file of 200 GB: " << std::strerror(errno);
+  }
+  EXPECT_EQ(sound.StreamOpen(Path("tail.ogg"), 2), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(SdlSoundTest, NoAudioDeviceRunsSilently) {

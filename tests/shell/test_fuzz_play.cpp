@@ -39,9 +39,30 @@ TEST(FuzzCommandLine, PathsAreMadeAbsoluteBeforeTheTargetLeavesItsFolder) {
        {"fuzz_ini", "-seed_inputs=a,/b,c", "-seed_inputs=@list.txt"},
        {"fuzz_ini", "-artifact_prefix=/home/m/", "-seed_inputs=/home/m/a,/b,/home/m/c",
         "-seed_inputs=@/home/m/list.txt"}},
+      {"the stop file and a merge's files",
+       {"./fuzz_ini", "-stop_file=stop", "-merge=1", "-merge_control_file=m.txt", "out", "in"},
+       {"./fuzz_ini", "-artifact_prefix=/home/m/", "-stop_file=/home/m/stop", "-merge=1",
+        "-merge_control_file=/home/m/m.txt", "/home/m/out", "/home/m/in"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fuzz::AbsoluteFuzzerArgs(c.args, "/home/m"), c.expected) << c.what;
+}
+
+TEST(FuzzCommandLine, AProgramStartedByARelativePathIsStartedAgainByItsAbsolutePath) {
+  struct Case {
+    const char* what;
+    const char* argv0;
+    const char* expected;  // "" when it runs on as it was started
+  } cases[] = {
+      {"relative to the working folder", "./fuzz_ini", "/home/m/./fuzz_ini"},
+      {"relative through folders", "build-fuzz/fuzz/fuzz_map", "/home/m/build-fuzz/fuzz/fuzz_map"},
+      {"from a parent folder", "../fuzz/fuzz_xml", "/home/m/../fuzz/fuzz_xml"},
+      {"already absolute", "/opt/fuzz/fuzz_ini", ""},
+      {"a bare name, found through PATH as libFuzzer's children will be", "fuzz_ini", ""},
+      {"nothing", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fuzz::AbsoluteProgram(c.argv0, "/home/m"), c.expected) << c.what;
 }
 
 TEST(FuzzPlayInput, SeparatorLinesSplitTheThreeFiles) {
