@@ -75,4 +75,17 @@ inline std::string ClickAt(int frame, int x, int y) {
          std::to_string(frame + 1) + " click left\n";
 }
 
+// New game, the mission tab, then the briefing's start button, from the frame on; the frame
+// ends four past the start's click.
+inline std::string StartFirstMission(int& frame) {
+  std::string s;
+  s += ClickAt(frame, 85, 290);  // new game
+  frame += 4;
+  s += ClickAt(frame, 900, 740);  // mission tab
+  frame += 4;
+  s += ClickAt(frame, 845, 615);  // start
+  frame += 4;
+  return s;
+}
+
 }  // namespace e2e

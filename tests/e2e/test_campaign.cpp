@@ -5,23 +5,10 @@
 
 using e2e::ClickAt;
 using e2e::GameRun;
+using e2e::StartFirstMission;
 namespace fs = std::filesystem;
 
-namespace {
-
-// New game, the mission tab, then the briefing's start button.
-std::string StartFirstMission(int& frame) {
-  std::string s;
-  s += ClickAt(frame, 85, 290);  // new game
-  frame += 4;
-  s += ClickAt(frame, 900, 740);  // mission tab
-  frame += 4;
-  s += ClickAt(frame, 845, 615);  // start
-  frame += 4;
-  return s;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(GameRun, StartsInTheMainMenuAndQuitsWithTheSummary) {
   std::string script = "3 dump start.txt\n4 quit\n";

@@ -10,6 +10,7 @@
 
 using e2e::ClickAt;
 using e2e::GameRun;
+using e2e::StartFirstMission;
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,10 +20,8 @@ namespace {
 // click loads nothing), then exit from the menu (the settings are not written).
 std::string PlayOverPipes() {
   int f = 5;
-  std::string s = ClickAt(f, 85, 290);         // new game
-  s += ClickAt(f += 4, 900, 740);              // mission tab
-  s += ClickAt(f += 4, 845, 615);              // start
-  s += std::to_string(f += 4) + " tap 199\n";  // cheat: mission won
+  std::string s = StartFirstMission(f);
+  s += std::to_string(f) + " tap 199\n";  // cheat: mission won
   s += std::to_string(f += 4) + " dump won.txt\n";
   s += ClickAt(f += 2, 845, 610);  // continue
   s += ClickAt(f += 4, 100, 740);  // main menu tab

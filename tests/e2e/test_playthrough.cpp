@@ -22,18 +22,14 @@
 
 using e2e::ClickAt;
 using e2e::GameRun;
+using e2e::StartFirstMission;
 
 namespace {
 
 // Clicks through to the briefing of mission 2: a new game, mission 1 won by the cheat key,
 // Continue (the shop), the mission tab and the start button.
 std::string ToSecondMission(int& f) {
-  std::string s = ClickAt(f, 85, 290);  // new game
-  f += 4;
-  s += ClickAt(f, 900, 740);  // mission tab
-  f += 4;
-  s += ClickAt(f, 845, 615);  // start
-  f += 4;
+  std::string s = StartFirstMission(f);
   s += std::to_string(f) + " tap 199\n";  // cheat: mission 1 won
   f += 4;
   s += ClickAt(f, 845, 610);  // Continue

@@ -10,6 +10,7 @@
 
 using e2e::ClickAt;
 using e2e::GameRun;
+using e2e::StartFirstMission;
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,10 +18,8 @@ namespace {
 // New game, the mission tab, start: the briefing of mission 1, whose map is read then.
 std::string ToTheBriefing() {
   int f = 5;
-  std::string s = ClickAt(f, 85, 290);  // new game
-  s += ClickAt(f += 4, 900, 740);       // mission tab
-  s += ClickAt(f += 4, 845, 615);       // start
-  s += std::to_string(f += 12) + " dump briefing.txt\n";
+  std::string s = StartFirstMission(f);
+  s += std::to_string(f += 8) + " dump briefing.txt\n";
   s += std::to_string(f += 2) + " quit\n";
   return s;
 }
