@@ -420,19 +420,16 @@ void MainPieces(plat::ArchiveWriter& a) {
     Canvas frame(kFrameW + 4, 40);
     Panel(frame, 2, 2, float(kFrameW), 38, WithAlpha(kCyan, 0.45f), 6, Col(24, 40, 64, 220), 2);
     plat::Picture whole = frame.ToPicture();
-    plat::Picture tail;  // the columns right of "docs_item"
-    tail.width = whole.width - kItemW;
-    tail.height = whole.height;
-    tail.hasAlpha = true;
-    for (int y = 0; y < whole.height; ++y)
-      tail.pixels.insert(tail.pixels.end(), whole.Row(y) + kItemW * 4,
-                         whole.Row(y) + whole.width * 4);
 
     Canvas c(320, 640);
     // Ends above the bottom bar's glow line at y 702.
     Panel(c, 4, 4, 316, 604, WithAlpha(kCyan, 0.7f), 16, Col(12, 22, 38, 235));
     GlowLine(c, 30, 58, 290, WithAlpha(kCyan, 0.7f), 50);
-    for (int k = 1; k <= 10; ++k) c.Blit(tail, 482 - 460 + kItemW, 145 + 52 * (k - 1) - 75);
+    // The frames' columns right of "docs_item": the cell clips off the rest.
+    const int tailX = 482 - 460 + kItemW;
+    c.Cell(tailX, 0, 320 - tailX, 640);
+    for (int k = 1; k <= 10; ++k) c.Blit(whole, -kItemW, 145 + 52 * (k - 1) - 75);
+    c.Cell(0, 0, 320, 640);
     AddImage(a, "main_submenu", c, 160, 160);
 
     Canvas item(kItemW, 40);

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -208,10 +207,9 @@ TEST(DockArt, EverySlotNameFitsInsideItsEntryFrame) {
   // the same with the autosave's prefix.
   std::vector<std::string> names = {"Voln\xE1 pozice", "Free slot"};
   for (int n = 1;; ++n) {
-    std::ifstream in(art::GameFolder() + "/data/files/mapy/" + std::to_string(n) + ".xml",
-                     std::ios::binary);
-    if (!in) break;
-    std::string xml((std::istreambuf_iterator<char>(in)), {});
+    const std::string rel = "data/files/mapy/" + std::to_string(n) + ".xml";
+    if (!std::filesystem::exists(art::GameFolder() + "/" + rel)) break;
+    const std::string xml = art::GameText(rel);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(xml, m, std::regex("<jmeno><cz>(.*?)</cz><us>(.*?)</us>"))) << n;
     names.push_back(m[1]);
